@@ -1,0 +1,17 @@
+# Options that every target of ours shares.
+
+# Sanitizers apply to everything, JUCE included, so that instrumentation is
+# consistent across the whole process (ThreadSanitizer needs this).
+function(tessaron_apply_sanitizers)
+    if(TESSARON_SANITIZERS)
+        add_compile_options(-fsanitize=${TESSARON_SANITIZERS} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+        add_link_options(-fsanitize=${TESSARON_SANITIZERS})
+    endif()
+endfunction()
+
+# Warnings and language settings for the code that we write.
+function(tessaron_target_options target)
+    target_compile_features(${target} PUBLIC cxx_std_17)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
+    target_compile_options(${target} PRIVATE -Werror=return-type)
+endfunction()

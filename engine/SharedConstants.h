@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Names and texts that every part of the instrument shares.
+extern const juce::String companyName; // "Tolvane Works"
+extern const juce::String productName; // "Tessaron"
+extern const juce::String versionString; // "v 1.1.0"
+extern const juce::String logFileName; // "TessaronLog.txt"
+extern const juce::String fullProductName; // "Tolvane Works Tessaron"
+extern const juce::String midiMapTagName; // "Tessaron_MIDI_MAP"
+extern const juce::String ccPropertyName; // "cc"
+extern const juce::String defaultPresetName; // "User_Default"
+extern const juce::String presetRootPath; // <app data>/Tolvane_Works/Presets/Tessaron

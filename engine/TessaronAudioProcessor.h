@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/CCMapper.h"
+#include "engine/ParameterSet.h"
+#include "engine/PartRamp.h"
+#include "engine/PartRandomiser.h"
+#include "engine/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in's root object. It owns all engine state; the editor reads and
+// writes its public fields directly.
+class TessaronAudioProcessor : public juce::AudioProcessor
+{
+public:
+    TessaronAudioProcessor();
+    ~TessaronAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool canAddBus (bool isInput) const override;
+    bool canRemoveBus (bool isInput) const override;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    //==============================================================================
+    void createParameters();
+    void addRandomRangeParameter (const juce::String& baseID,
+                                  const juce::String& displayName,
+                                  int partIndex,
+                                  std::atomic<float>*& slot);
+
+    //==============================================================================
+    static constexpr int numOutputBuses = 16;
+
+    std::atomic<bool> pendingPresetLoad { false };
+    std::atomic<int> pendingPresetIndex { -1 };
+    juce::StringArray presetList;
+    const juce::String multiOutStateKey { "multiOutState" };
+    const juce::String soundNameSuffix { "Sound_Name" };
+    int numVoices = 8;
+    float partSmoothingTime = 0.07f;
+
+    ParameterRanges ranges;
+    ParameterIDs parameterIDs;
+    std::array<PartParameterPointers, numParts> partParameters;
+
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+
+    vorn::PresetManager presetManager;
+    juce::Synthesiser synth;
+
+    juce::AudioBuffer<float> partBuffer;
+    juce::AudioBuffer<float> gainRampBuffer;
+    std::vector<PartRamp> gainRamps;
+    juce::AudioBuffer<float> panRampBuffer;
+    juce::AudioBuffer<float> leftGainBuffer;
+    juce::AudioBuffer<float> rightGainBuffer;
+    std::vector<PartRamp> panRamps;
+    int partSmoothingSamples = 512;
+    juce::LinearSmoothedValue<float> masterGain { 0.0f };
+    juce::AudioBuffer<float> masterRampBuffer;
+    std::atomic<float>* outputAmplitude = nullptr;
+    float uiScale = 1.0f;
+
+    PartRandomiser randomiser;
+    std::array<float, numParts + 1> randomAmount {};
+    int selectedPart = 0;
+    std::atomic<bool> multiOutput { false };
+    bool anySolo = false;
+    std::array<bool, numParts> solo {};
+    std::array<bool, numParts> mute {};
+    std::array<float, 36> partClipboard {};
+    bool clipboardFilled = false;
+    juce::StringArray soundNames;
+    std::array<std::atomic<float>, numParts> partMeters {};
+
+    vorn::CCMapper ccMapper;
+    std::unique_ptr<juce::PropertiesFile> preferences;
+    const juce::String uiScaleKey { "UI_Scale" };
+    const juce::String presetNameKey { "Preset_Name" };
+
+private:
+    static BusesProperties makeBusesProperties();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessor)
+};

@@ -1,0 +1,166 @@
+// The plug-in as a VST 2.x host sees it, through our test host.
+
+#include "VstHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+class Plugin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
+        host->start (44100.0, 512);
+    }
+
+    std::unique_ptr<VstHost> host;
+};
+
+TEST_F (Plugin, Identity)
+{
+    const auto& effect = host->effect();
+
+    EXPECT_EQ (host->effectName(), "Tessaron");
+    EXPECT_EQ (host->productString(), "Tessaron");
+    EXPECT_EQ (host->vendorString(), "Tolvane_Works");
+    EXPECT_EQ (effect.uniqueID, CCONST ('t', 'w', 'T', 's'));
+    EXPECT_EQ (effect.version, 110);
+    EXPECT_EQ (host->vendorVersion(), 110);
+    EXPECT_EQ (host->category(), kPlugCategSynth);
+    EXPECT_EQ (static_cast<int> (host->dispatch (effGetVstVersion)), 2400);
+}
+
+TEST_F (Plugin, FlagsAndCounts)
+{
+    const auto& effect = host->effect();
+
+    EXPECT_TRUE (effect.flags & effFlagsIsSynth);
+    EXPECT_TRUE (effect.flags & effFlagsCanReplacing);
+    EXPECT_TRUE (effect.flags & effFlagsProgramChunks);
+    EXPECT_FALSE (effect.flags & effFlagsCanDoubleReplacing);
+    EXPECT_FALSE (effect.flags & effFlagsHasEditor);
+
+    EXPECT_EQ (effect.numPrograms, 1);
+    EXPECT_EQ (effect.numParams, 457);
+    EXPECT_EQ (effect.numInputs, 0);
+    EXPECT_EQ (effect.numOutputs, 32);
+}
+
+TEST_F (Plugin, MidiCanDo)
+{
+    for (const auto* yes : { "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents" })
+        EXPECT_EQ (host->canDo (yes), 1) << yes;
+
+    for (const auto* no : { "sendVstEvents", "sendVstMidiEvent", "sendVstMidiEvents" })
+        EXPECT_EQ (host->canDo (no), -1) << no;
+}
+
+struct ParameterCase
+{
+    int index;
+    const char* name;
+    const char* label;
+    const char* display;
+};
+
+TEST_F (Plugin, ParameterNamesLabelsAndTexts)
+{
+    // VST 2.x hosts pass short buffers; the client cuts names to fit them.
+    const ParameterCase cases[] = {
+        { 0, "C Carrier Frequency", "Hz", "220 Hz" },
+        { 20, "C Filter Mode", "", "LPF" },
+        { 30, "C Trigger Probability", "%", "100.00 %" },
+        { 33, "C Level", "dB", "-6.00 dB" },
+        { 54, "C# Cutoff", "Hz", "11000 Hz" },
+        { 456, "Output Amplitude", "dB", "+0.00 dB" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (host->parameterName (c.index), c.name) << c.index;
+        EXPECT_EQ (host->parameterLabel (c.index), c.label) << c.index;
+        EXPECT_EQ (host->parameterDisplay (c.index), c.display) << c.index;
+    }
+}
+
+TEST_F (Plugin, ParameterSetAndGet)
+{
+    host->setParameter (456, 0.0f);
+    EXPECT_EQ (host->getParameter (456), 0.0f);
+    EXPECT_EQ (host->parameterDisplay (456), "-INF dB");
+
+    host->setParameter (20, 1.0f);
+    EXPECT_EQ (host->parameterDisplay (20), "NOTCH");
+}
+
+TEST_F (Plugin, ProcessesSilenceWithoutNotes)
+{
+    const auto out = host->render (2048, {});
+    ASSERT_EQ (out.size(), 32u);
+
+    for (const auto& channel : out)
+        for (auto sample : channel)
+            ASSERT_EQ (sample, 0.0f);
+}
+
+//==============================================================================
+struct CommandResult
+{
+    int status;
+    std::string output;
+};
+
+CommandResult runHost (const std::string& arguments)
+{
+    const auto command = std::string (TESSARON_HOST_PATH) + " " + arguments + " 2>&1";
+    std::unique_ptr<FILE, int (*) (FILE*)> pipe (popen (command.c_str(), "r"), pclose);
+    std::string output;
+    char buffer[4096];
+
+    while (auto read = fread (buffer, 1, sizeof (buffer), pipe.get()))
+        output.append (buffer, read);
+
+    const auto status = pclose (pipe.release());
+    return { WEXITSTATUS (status), output };
+}
+
+TEST (HostCommand, PrintsIdentityAndParameters)
+{
+    const auto result = runHost (std::string (TESSARON_PLUGIN_PATH) + " --info --params");
+
+    EXPECT_EQ (result.status, 0) << result.output;
+    EXPECT_NE (result.output.find ("name: Tessaron\n"), std::string::npos);
+    EXPECT_NE (result.output.find ("parameters: 457\n"), std::string::npos);
+    EXPECT_NE (result.output.find ("outputs: 32\n"), std::string::npos);
+    EXPECT_NE (result.output.find ("456\tOutput Amplitude\tdB\t+0.00 dB\n"), std::string::npos);
+}
+
+TEST (HostCommand, ReportsErrorsClearly)
+{
+    struct ErrorCase
+    {
+        std::string arguments;
+        std::string message;
+    };
+
+    const ErrorCase cases[] = {
+        { "/no/such/plugin.so --info", "cannot load plug-in library '/no/such/plugin.so'" },
+        { "/lib/x86_64-linux-gnu/libm.so.6 --info", "has no VSTPluginMain entry point" },
+        { std::string (TESSARON_PLUGIN_PATH) + " --get 457", "parameter index 457 is out of range" },
+        { std::string (TESSARON_PLUGIN_PATH) + " --frobnicate", "unknown option '--frobnicate'" },
+        { std::string (TESSARON_PLUGIN_PATH) + " --render", "--render needs an argument" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = runHost (c.arguments);
+        EXPECT_NE (result.status, 0) << c.arguments;
+        EXPECT_NE (result.output.find (c.message), std::string::npos) << result.output;
+    }
+}
+} // namespace

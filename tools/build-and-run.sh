@@ -1,0 +1,15 @@
+#!/bin/sh
+# Sets up a fresh Debian 12 machine, builds the plug-in, installs it where
+# Linux hosts look for VST 2.x plug-ins (~/.vst) and shows what a host sees.
+set -e
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+"$root/tools/install-dependencies.sh"
+"$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
+
+mkdir -p "$HOME/.vst"
+cp "$root/build/Tessaron.so" "$HOME/.vst/Tessaron.so"
+echo "installed $HOME/.vst/Tessaron.so"
+
+"$root/build/tools/vsthost/tessaron-host" "$HOME/.vst/Tessaron.so" --info --params

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A VST 2.x host for one plug-in library: loads it with dlopen, creates the
+// effect through VSTPluginMain and drives it through its dispatcher, as a
+// digital audio workstation would.
+class VstHost
+{
+public:
+    struct Error : std::runtime_error
+    {
+        using std::runtime_error::runtime_error;
+    };
+
+    struct MidiEvent
+    {
+        int64_t samplePosition;
+        unsigned char bytes[3];
+    };
+
+    // Loads the library and opens the plug-in. Throws Error with a message
+    // that says what went wrong.
+    explicit VstHost (const std::string& libraryPath);
+    ~VstHost();
+
+    VstHost (const VstHost&) = delete;
+    VstHost& operator= (const VstHost&) = delete;
+
+    // Sample rate, block size and resume, in the order hosts use.
+    void start (double sampleRate, int blockSize);
+    void stop();
+
+    AEffect& effect() const { return *plugin; }
+    intptr_t dispatch (int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) const;
+
+    std::string effectName() const;
+    std::string vendorString() const;
+    std::string productString() const;
+    int vendorVersion() const;
+    int category() const;
+    int canDo (const std::string& what) const;
+
+    std::string parameterName (int index) const;
+    std::string parameterLabel (int index) const;
+    std::string parameterDisplay (int index) const;
+    float getParameter (int index) const;
+    void setParameter (int index, float value);
+
+    std::vector<uint8_t> getChunk() const;
+    void setChunk (const std::vector<uint8_t>& chunk);
+
+    // Renders numSamples samples in blocks of the current block size, sending
+    // each MIDI event (positions counted from the start of this call) with the
+    // block that holds its position. Returns every output channel.
+    std::vector<std::vector<float>> render (int64_t numSamples, std::vector<MidiEvent> events);
+
+    int numOutputs() const { return plugin->numOutputs; }
+
+    // What the plug-in told the host about parameter changes.
+    int automateCount = 0;
+    int beginEditCount = 0;
+    int endEditCount = 0;
+
+private:
+    static intptr_t VSTCALLBACK hostCallback (AEffect*, int opcode, int index, intptr_t value, void* ptr, float opt);
+    std::string readString (int opcode, int index) const;
+    void processBlock (const std::vector<MidiEvent>& blockEvents, int numSamples, std::vector<std::vector<float>>& out, int64_t offset);
+
+    void* library = nullptr;
+    AEffect* plugin = nullptr;
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+    bool running = false;
+    int64_t samplePosition = 0;
+    static thread_local VstHost* current;
+
+    friend struct TimeInfoAccess;
+};

@@ -1,0 +1,319 @@
+// tessaron-host: loads a VST 2.x plug-in library and drives it as a host
+// would, from the command line. Run without arguments for its usage.
+
+#include "VstHost.h"
+#include "WavWriter.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace
+{
+const char* const usage =
+    "usage: tessaron-host PLUGIN.so [options and actions]\n"
+    "options:\n"
+    "  --rate HZ            sample rate (44100)\n"
+    "  --block N            block size (512)\n"
+    "actions, run in the order given:\n"
+    "  --info               identity, flags and counts\n"
+    "  --params             every parameter: index, name, label and display text\n"
+    "  --get INDEX          a parameter's normalised value and display text\n"
+    "  --set INDEX=VALUE    set a parameter's normalised value\n"
+    "  --save-chunk FILE    write the plug-in's state chunk to FILE\n"
+    "  --load-chunk FILE    give the plug-in the state chunk in FILE\n"
+    "  --midi POS:HEX       queue a MIDI message for the next render, at sample POS\n"
+    "                       (for example 0:903C64 is note 60 on, velocity 100)\n"
+    "  --render SAMPLES     process SAMPLES samples with the queued MIDI\n"
+    "  --channels A,B,...   output channels that --wav writes (0,1)\n"
+    "  --wav FILE           write the last render to a 32-bit float WAV file\n";
+
+struct Failure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+long parseInteger (const std::string& text, const std::string& what)
+{
+    try
+    {
+        size_t used = 0;
+        const auto value = std::stol (text, &used);
+
+        if (used == text.size())
+            return value;
+    }
+    catch (const std::exception&)
+    {
+    }
+
+    throw Failure ("invalid " + what + ": '" + text + "'");
+}
+
+double parseNumber (const std::string& text, const std::string& what)
+{
+    try
+    {
+        size_t used = 0;
+        const auto value = std::stod (text, &used);
+
+        if (used == text.size())
+            return value;
+    }
+    catch (const std::exception&)
+    {
+    }
+
+    throw Failure ("invalid " + what + ": '" + text + "'");
+}
+
+VstHost::MidiEvent parseMidi (const std::string& text)
+{
+    const auto colon = text.find (':');
+    const auto hex = colon == std::string::npos ? std::string() : text.substr (colon + 1);
+
+    if (colon == std::string::npos || hex.size() < 2 || hex.size() > 6 || hex.size() % 2 != 0)
+        throw Failure ("invalid MIDI event '" + text + "': expected POS:HEX with one to three bytes");
+
+    VstHost::MidiEvent event {};
+    event.samplePosition = parseInteger (text.substr (0, colon), "MIDI position");
+
+    for (size_t i = 0; i < hex.size(); i += 2)
+    {
+        const auto byte = hex.substr (i, 2);
+
+        if (byte.find_first_not_of ("0123456789abcdefABCDEF") != std::string::npos)
+            throw Failure ("invalid MIDI byte '" + byte + "' in '" + text + "'");
+
+        event.bytes[i / 2] = static_cast<unsigned char> (std::stoi (byte, nullptr, 16));
+    }
+
+    return event;
+}
+
+std::vector<int> parseChannels (const std::string& text)
+{
+    std::vector<int> channels;
+    std::stringstream stream (text);
+
+    for (std::string item; std::getline (stream, item, ',');)
+        channels.push_back (static_cast<int> (parseInteger (item, "channel")));
+
+    return channels;
+}
+
+std::string fourCharacters (int value)
+{
+    std::string text;
+
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += static_cast<char> ((value >> shift) & 0xff);
+
+    return text;
+}
+
+int checkedIndex (const VstHost& host, const std::string& text)
+{
+    const auto index = parseInteger (text, "parameter index");
+
+    if (index < 0 || index >= host.effect().numParams)
+        throw Failure ("parameter index " + text + " is out of range");
+
+    return static_cast<int> (index);
+}
+
+void printInfo (const VstHost& host)
+{
+    const auto& effect = host.effect();
+    const auto flag = [&] (int bit)
+    { return (effect.flags & bit) != 0 ? "yes" : "no"; };
+
+    std::cout << "name: " << host.effectName() << "\n"
+              << "vendor: " << host.vendorString() << "\n"
+              << "product: " << host.productString() << "\n"
+              << "unique id: " << fourCharacters (effect.uniqueID) << "\n"
+              << "version: " << effect.version << "\n"
+              << "vendor version: " << host.vendorVersion() << "\n"
+              << "category: " << host.category() << "\n"
+              << "flag has editor: " << flag (effFlagsHasEditor) << "\n"
+              << "flag replacing: " << flag (effFlagsCanReplacing) << "\n"
+              << "flag double replacing: " << flag (effFlagsCanDoubleReplacing) << "\n"
+              << "flag program chunks: " << flag (effFlagsProgramChunks) << "\n"
+              << "flag synth: " << flag (effFlagsIsSynth) << "\n"
+              << "programs: " << effect.numPrograms << "\n"
+              << "parameters: " << effect.numParams << "\n"
+              << "inputs: " << effect.numInputs << "\n"
+              << "outputs: " << effect.numOutputs << "\n";
+
+    for (const auto* what : { "receiveVstEvents", "receiveVstMidiEvent", "receiveVstMidiEvents", "sendVstEvents", "sendVstMidiEvent", "sendVstMidiEvents" })
+        std::cout << "can do " << what << ": " << host.canDo (what) << "\n";
+}
+
+void printParameters (const VstHost& host)
+{
+    for (int i = 0; i < host.effect().numParams; ++i)
+        std::cout << i << "\t" << host.parameterName (i) << "\t" << host.parameterLabel (i) << "\t" << host.parameterDisplay (i) << "\n";
+}
+
+std::vector<uint8_t> readFile (const std::string& path)
+{
+    std::ifstream in (path, std::ios::binary);
+
+    if (! in)
+        throw Failure ("cannot read '" + path + "'");
+
+    return { std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>() };
+}
+
+void writeFile (const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out (path, std::ios::binary);
+    out.write (reinterpret_cast<const char*> (bytes.data()), static_cast<std::streamsize> (bytes.size()));
+
+    if (! out)
+        throw Failure ("cannot write '" + path + "'");
+}
+
+struct Session
+{
+    VstHost& host;
+    double sampleRate;
+    std::vector<VstHost::MidiEvent> queuedMidi;
+    std::vector<std::vector<float>> lastRender;
+    std::vector<int> wavChannels { 0, 1 };
+
+    void run (const std::string& action, const std::string& argument)
+    {
+        if (action == "--info")
+            printInfo (host);
+        else if (action == "--params")
+            printParameters (host);
+        else if (action == "--get")
+        {
+            const auto index = checkedIndex (host, argument);
+            std::cout << index << "\t" << host.getParameter (index) << "\t" << host.parameterDisplay (index) << "\n";
+        }
+        else if (action == "--set")
+        {
+            const auto equals = argument.find ('=');
+
+            if (equals == std::string::npos)
+                throw Failure ("invalid --set '" + argument + "': expected INDEX=VALUE");
+
+            host.setParameter (checkedIndex (host, argument.substr (0, equals)),
+                               static_cast<float> (parseNumber (argument.substr (equals + 1), "parameter value")));
+        }
+        else if (action == "--save-chunk")
+            writeFile (argument, host.getChunk());
+        else if (action == "--load-chunk")
+            host.setChunk (readFile (argument));
+        else if (action == "--midi")
+            queuedMidi.push_back (parseMidi (argument));
+        else if (action == "--render")
+        {
+            const auto numSamples = parseInteger (argument, "number of samples");
+
+            if (numSamples < 0)
+                throw Failure ("invalid number of samples: " + argument);
+
+            lastRender = host.render (numSamples, queuedMidi);
+            queuedMidi.clear();
+        }
+        else if (action == "--channels")
+            wavChannels = parseChannels (argument);
+        else if (action == "--wav")
+            writeWav (argument);
+    }
+
+    void writeWav (const std::string& path) const
+    {
+        std::vector<std::vector<float>> channels;
+
+        for (auto channel : wavChannels)
+        {
+            if (channel < 0 || channel >= static_cast<int> (lastRender.size()))
+                throw Failure ("no output channel " + std::to_string (channel) + " in the last render");
+
+            channels.push_back (lastRender[static_cast<size_t> (channel)]);
+        }
+
+        if (! writeWavFile (path, channels, sampleRate))
+            throw Failure ("cannot write '" + path + "'");
+
+        std::cout << "wrote " << path << "\n";
+    }
+};
+
+bool isKnownOption (const std::string& option)
+{
+    return option == "--rate" || option == "--block"
+           || (option.rfind ("--", 0) == 0 && std::string (usage).find ("  " + option + " ") != std::string::npos);
+}
+
+bool takesArgument (const std::string& option)
+{
+    return option != "--info" && option != "--params";
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << usage;
+        return 2;
+    }
+
+    try
+    {
+        const std::string libraryPath = argv[1];
+        std::vector<std::pair<std::string, std::string>> actions;
+        double sampleRate = 44100.0;
+        long blockSize = 512;
+
+        for (int i = 2; i < argc; ++i)
+        {
+            const std::string action = argv[i];
+            std::string argument;
+
+            if (! isKnownOption (action))
+                throw Failure ("unknown option '" + action + "'\n" + usage);
+
+            if (takesArgument (action))
+            {
+                if (i + 1 >= argc)
+                    throw Failure (action + " needs an argument");
+
+                argument = argv[++i];
+            }
+
+            if (action == "--rate")
+                sampleRate = parseNumber (argument, "sample rate");
+            else if (action == "--block")
+                blockSize = parseInteger (argument, "block size");
+            else
+                actions.emplace_back (action, argument);
+        }
+
+        if (sampleRate <= 0 || blockSize <= 0)
+            throw Failure ("sample rate and block size must be positive");
+
+        VstHost host (libraryPath);
+        host.start (sampleRate, static_cast<int> (blockSize));
+
+        Session session { host, sampleRate, {}, {}, {} };
+
+        for (const auto& [action, argument] : actions)
+            session.run (action, argument);
+
+        host.stop();
+        return 0;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "tessaron-host: " << error.what() << "\n";
+        return 1;
+    }
+}
