@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P (
                        TextCase { filterModeValueToText, 3.4f, "NOTCH" },
                        TextCase { filterModeValueToText, 3.6f, "" },
                        TextCase { filterModeValueToText, -1.0f, "" }),
-    [] (const auto& info)
-    { return std::to_string (info.index); });
+    [] (const auto& testInfo)
+    { return std::to_string (testInfo.index); });
 
 TEST (PartParameterPointersRecord, StartsWithNullPointers)
 {
