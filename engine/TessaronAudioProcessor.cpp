@@ -1,5 +1,7 @@
 #include "engine/TessaronAudioProcessor.h"
 
+#include "engine/CrashLog.h"
+
 namespace
 {
 using TextFunction = juce::String (*) (float);
@@ -102,6 +104,8 @@ TessaronAudioProcessor::TessaronAudioProcessor()
       parameters (*this, &undoManager),
       randomiser (parameters)
 {
+    juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
+
     createParameters();
     parameters.state = juce::ValueTree ("Tessaron");
 
@@ -124,6 +128,8 @@ TessaronAudioProcessor::TessaronAudioProcessor()
         soundNames.add ("Init");
     }
 
+    loadUIScaleFromPreferences();
+
     for (int part = 0; part < numParts; ++part)
     {
         const auto key = getPartName (part) + "_" + soundNameSuffix;
@@ -131,7 +137,11 @@ TessaronAudioProcessor::TessaronAudioProcessor()
     }
 }
 
-TessaronAudioProcessor::~TessaronAudioProcessor() = default;
+TessaronAudioProcessor::~TessaronAudioProcessor()
+{
+    if (preferences != nullptr)
+        preferences->saveIfNeeded(); // under the file's own lock
+}
 
 //==============================================================================
 void TessaronAudioProcessor::createParameters()

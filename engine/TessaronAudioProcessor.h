@@ -57,6 +57,9 @@ public:
                                   int partIndex,
                                   std::atomic<float>*& slot);
 
+    void loadUIScaleFromPreferences();
+    void setUIScale (float newScale);
+
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 
