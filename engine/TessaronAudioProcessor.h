@@ -5,6 +5,7 @@
 #include "engine/PartRamp.h"
 #include "engine/PartRandomiser.h"
 #include "engine/PresetManager.h"
+#include "engine/TessaronSynthesiser.h"
 #include "engine/VoiceSnapshots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -77,7 +78,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
     vorn::PresetManager presetManager;
-    juce::Synthesiser synth;
+    TessaronSynthesiser synth;
 
     juce::AudioBuffer<float> partBuffer;
     juce::AudioBuffer<float> gainRampBuffer;
