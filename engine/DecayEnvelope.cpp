@@ -1,7 +1,5 @@
 #include "engine/DecayEnvelope.h"
 
-#include "engine/EnvelopeMath.h"
-
 void DecayEnvelope::setSampleRate (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
@@ -18,28 +16,4 @@ void DecayEnvelope::noteOn() noexcept
     active = true;
     finished = false;
     position = 0;
-}
-
-float DecayEnvelope::getNextSample() noexcept
-{
-    float out = 0.0f;
-
-    if (active)
-    {
-        if ((float) position > activeDecaySamples || activeDecaySamples == 0.0f)
-        {
-            // End of a cycle: this sample stays 0, and a looping envelope
-            // starts its next cycle at 1 on the following sample.
-            position = 0;
-            active = loop;
-            finished = ! loop;
-        }
-        else
-        {
-            out = EnvelopeMath::powerCurve (1.0f - (float) position / activeDecaySamples, curve);
-            ++position;
-        }
-    }
-
-    return finished ? 0.0f : EnvelopeMath::clampToUnit (out);
 }

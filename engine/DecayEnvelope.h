@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/EnvelopeMath.h"
+
 // The pitch envelope of a voice: a power-curve decay from 1 to 0 that either
 // finishes or, with loop set, starts again after one sample of 0, for as long
 // as the note lasts.
@@ -30,3 +32,28 @@ public:
     double curve = (double) 1.2f;
     bool loop = false;
 };
+
+// Called once per sample by the voice, so defined here to be inlined.
+inline float DecayEnvelope::getNextSample() noexcept
+{
+    float out = 0.0f;
+
+    if (active)
+    {
+        if ((float) position > activeDecaySamples || activeDecaySamples == 0.0f)
+        {
+            // End of a cycle: this sample stays 0, and a looping envelope
+            // starts its next cycle at 1 on the following sample.
+            position = 0;
+            active = loop;
+            finished = ! loop;
+        }
+        else
+        {
+            out = EnvelopeMath::powerCurve (1.0f - (float) position / activeDecaySamples, curve);
+            ++position;
+        }
+    }
+
+    return finished ? 0.0f : EnvelopeMath::clampToUnit (out);
+}

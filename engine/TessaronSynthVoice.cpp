@@ -167,26 +167,76 @@ void TessaronSynthVoice::drawRandomOffset (const RandomRange& range, float value
 void TessaronSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
     const auto p = (size_t) currentPart;
-    const double T = 1.0 / getSampleRate();
-    const double singlePrecisionT = (double) (float) T;
-
     const auto& filter = filterSnapshot[p];
+    const auto& osc = oscSnapshot[p];
+
+    // The glides start afresh from where they stand at every call.
     cutoffGlide.retarget (filter.cutoff + filterOffsets[p][0], glideSamples);
     resonanceGlide.retarget (filter.resonance + filterOffsets[p][1], glideSamples);
     driveGlide.retarget (drive[p], glideSamples);
 
-    const auto& osc = oscSnapshot[p];
-    const float C = osc.carrierFrequency + oscOffsets[p][0];
-    const float M = osc.modulatorFrequency + oscOffsets[p][1];
-    const float D = osc.fmDepth + oscOffsets[p][2];
-    const float F = osc.feedback + oscOffsets[p][3];
-    const float P = (pitchSnapshot[p].depth + pitchOffsets[p][2]) * (3000.0f - C);
-    const float Q = filter.modDepth + filterOffsets[p][2];
-    const bool cutoffFollowsPitch = Q > 0.0f;
+    CallValues values;
+    values.T = 1.0 / getSampleRate();
+    values.singlePrecisionT = (double) (float) values.T;
+    values.C = osc.carrierFrequency + oscOffsets[p][0];
+    values.M = osc.modulatorFrequency + oscOffsets[p][1];
+    values.fmDeviation = (osc.fmDepth + oscOffsets[p][2]) * maxFmDeviation;
+    values.feedback = osc.feedback + oscOffsets[p][3];
+    values.P = (pitchSnapshot[p].depth + pitchOffsets[p][2]) * (3000.0f - values.C);
+    values.Q = filter.modDepth + filterOffsets[p][2];
+    values.cutoffFollowsPitch = values.Q > 0.0f;
+    values.velocityFactor = velocityTracking[p] ? velocity : 1.0f; // x 1 changes nothing
+    values.randomLevel = randomLevel[p];
 
     auto* output = outputBuffer.getWritePointer ((int) p);
+    const int endSample = startSample + numSamples;
 
-    for (int i = startSample; i < startSample + numSamples; ++i)
+    switch (filter.mode)
+    {
+        case 0:
+            renderSamples<0> (output, startSample, endSample, values);
+            break;
+        case 1:
+            renderSamples<1> (output, startSample, endSample, values);
+            break;
+        case 2:
+            renderSamples<2> (output, startSample, endSample, values);
+            break;
+        case 3:
+            renderSamples<3> (output, startSample, endSample, values);
+            break;
+        default:
+            renderSamples<-1> (output, startSample, endSample, values);
+            break;
+    }
+}
+
+// The filter's coefficients for a cutoff and q. They depend on nothing else,
+// so while cutoff and q stand still (no envelope modulation, no glide) the
+// last ones are still right.
+void TessaronSynthVoice::updateFilterCoefficients (float cutoff, float q, double singlePrecisionT) noexcept
+{
+    if (cutoff == coefficientCutoff && q == coefficientQ && singlePrecisionT == coefficientT)
+        return;
+
+    coefficientCutoff = cutoff;
+    coefficientQ = q;
+    coefficientT = singlePrecisionT;
+
+    g = (float) std::tan (pi * (double) cutoff * singlePrecisionT);
+    R = (float) (1.0 / (2.0 * (double) q));
+    h = (float) (1.0 / (1.0 + 2.0 * (double) R * (double) g + (double) g * (double) g));
+    k = (float) (2.0 * (double) R + (double) g);
+}
+
+// filterMode 0 low-pass, 1 high-pass, 2 band-pass, 3 notch; any other value
+// runs the filter but outputs silence.
+template <int filterMode>
+void TessaronSynthVoice::renderSamples (float* output, int startSample, int endSample, const CallValues& values) noexcept
+{
+    const float C = values.C, M = values.M, P = values.P, Q = values.Q;
+
+    for (int i = startSample; i < endSample; ++i)
     {
         if (ampEnvelope.isFinished())
         {
@@ -196,62 +246,46 @@ void TessaronSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
 
         const float e = pitchEnvelope.getNextSample();
 
-        modulatorIncrement = (float) ((double) ((F * M) * lastCarrierOutput + M) * twoPi * T);
+        // Oscillators: the sines use the phases from before this sample's step.
+        modulatorIncrement = (float) ((double) ((values.feedback * M) * lastCarrierOutput + M) * twoPi * values.T);
         const float m = std::sin (modulatorPhase);
-        carrierIncrement = (float) ((double) (m * (D * maxFmDeviation) + (e * P + C)) * twoPi * T);
+        carrierIncrement = (float) ((double) (m * values.fmDeviation + (e * P + C)) * twoPi * values.T);
         const float x = std::sin (carrierPhase);
         lastCarrierOutput = x;
 
-        float a = ampEnvelope.getNextSample();
+        const float a = (ampEnvelope.getNextSample() * values.velocityFactor) * values.randomLevel;
 
-        if (velocityTracking[p])
-            a = a * velocity;
-
-        a = a * randomLevel[p];
-
+        // Cutoff and resonance, each gliding, the cutoff opened by an envelope.
         cutoffGlide.advance();
-        const float s = cutoffFollowsPitch ? e : a;
+        const float s = values.cutoffFollowsPitch ? e : a;
         const float fc = clampFloat (cutoffGlide.current + s * (maxCutoff - cutoffGlide.current) * Q * Q, minCutoff, maxCutoff);
 
         resonanceGlide.advance();
         const float r = clampFloat (resonanceGlide.current, 0.0f, 1.0f);
         const float q = r * r * 9.5f + 0.5f;
 
-        g = (float) std::tan (pi * (double) fc * singlePrecisionT);
-        R = (float) (1.0 / (2.0 * (double) q));
-        h = (float) (1.0 / (1.0 + 2.0 * (double) R * (double) g + (double) g * (double) g));
-        k = (float) (2.0 * (double) R + (double) g);
+        updateFilterCoefficients (fc, q, values.singlePrecisionT);
 
+        // Saturating state-variable filter.
         const float hp = (x - k * s1 - s2) * h;
         const float bp = std::tanh (1.05f * (g * hp + s1));
         s1 = bp + g * hp;
         const float lp = g * bp + s2;
         s2 = lp + g * bp;
-        const float notch = (float) (0.5 * (double) hp + 0.5 * (double) lp);
 
         float filtered = 0.0f;
 
-        switch (filter.mode)
-        {
-            case 0:
-                filtered = lp;
-                break;
-            case 1:
-                filtered = hp;
-                break;
-            case 2:
-                filtered = bp;
-                break;
-            case 3:
-                filtered = notch;
-                break;
-            default:
-                break;
-        }
+        if constexpr (filterMode == 0)
+            filtered = lp;
+        else if constexpr (filterMode == 1)
+            filtered = hp;
+        else if constexpr (filterMode == 2)
+            filtered = bp;
+        else if constexpr (filterMode == 3)
+            filtered = (float) (0.5 * (double) hp + 0.5 * (double) lp);
 
-        float y = filtered * a;
         driveGlide.advance();
-        y = std::tanh (y * driveGlide.current);
+        const float y = std::tanh ((filtered * a) * driveGlide.current);
 
         modulatorPhase += modulatorIncrement;
 

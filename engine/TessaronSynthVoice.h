@@ -118,5 +118,26 @@ public:
     juce::Random random;
 
 private:
+    // What a render call holds fixed for all of its samples.
+    struct CallValues
+    {
+        double T; // seconds per sample
+        double singlePrecisionT; // the same, rounded to single precision
+        float C, M, P, Q; // carrier Hz, modulator Hz, pitch sweep Hz, filter mod depth
+        float fmDeviation, feedback; // Hz at the current FM depth, carrier feedback
+        float velocityFactor, randomLevel;
+        bool cutoffFollowsPitch;
+    };
+
+    template <int filterMode>
+    void renderSamples (float* output, int startSample, int endSample, const CallValues& values) noexcept;
+
+    void updateFilterCoefficients (float cutoff, float q, double singlePrecisionT) noexcept;
+
+    // The cutoff, q and sample period of the coefficients in g, h, k and R.
+    float coefficientCutoff = -1.0f;
+    float coefficientQ = -1.0f;
+    double coefficientT = 0.0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronSynthVoice)
 };
