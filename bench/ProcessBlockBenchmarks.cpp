@@ -47,7 +47,13 @@ static void processBlockWithEightVoices (benchmark::State& state)
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
     }
 
+    int soundingParts = 0;
+
+    for (auto& meter : processor.partMeters)
+        soundingParts += meter.load() > 0.0f ? 1 : 0;
+
     const auto samples = (double) state.iterations() * blockSize;
+    state.counters["sounding_parts"] = soundingParts;
     state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
     state.SetLabel (std::string (multiOutput ? "multi-output" : "main mix") + ", " + BenchmarkSounds::name (sound) + " sound");

@@ -25,13 +25,70 @@ void retargetRamp (PartRamp& ramp, float target, int lengthInSamples) noexcept
     ramp.countdown = lengthInSamples;
 }
 
-void advanceRamp (PartRamp& ramp) noexcept
+// Advances a ramp by one step per sample and, given somewhere to put them,
+// writes each sample's value. A step too small to change the value leaves it
+// where it is for good, so such a ramp stands still.
+void advanceRamp (PartRamp& ramp, float* values, int numSamples) noexcept
 {
-    if (ramp.countdown > 0)
+    const int moving = juce::jlimit (0, numSamples, ramp.countdown);
+    int i = 0;
+
+    if (ramp.value + ramp.step != ramp.value)
     {
-        ramp.value += ramp.step;
-        --ramp.countdown;
+        if (values == nullptr)
+        {
+            for (; i < moving; ++i)
+                ramp.value += ramp.step;
+        }
+        else
+        {
+            for (; i < moving; ++i)
+            {
+                ramp.value += ramp.step;
+                values[i] = ramp.value;
+            }
+        }
     }
+
+    ramp.countdown -= moving;
+
+    if (values != nullptr)
+        for (; i < numSamples; ++i)
+            values[i] = ramp.value;
+}
+
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (samples[i] != 0.0f)
+            return false;
+
+    return true;
+}
+
+// The root mean square as the framework's buffers compute it: single-precision
+// squares summed in double precision, in order.
+float rootMeanSquare (const float* samples, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return 0.0f;
+
+    double sum = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float sample = samples[i];
+        sum += sample * sample;
+    }
+
+    return (float) std::sqrt (sum / numSamples);
+}
+
+// destination += source x gains, sample by sample.
+void addWithGains (float* destination, const float* source, const float* gains, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        destination[i] += source[i] * gains[i];
 }
 
 float leftPanGain (float position) noexcept { return position < 0.5f ? 1.0f : 1.0f - 2.0f * (position - 0.5f); }
@@ -225,29 +282,31 @@ void TessaronAudioProcessor::fillMasterRamp (int numSamples)
 {
     auto* ramp = masterRampBuffer.getWritePointer (0);
 
+    // Without a ramp running every value would be the target.
+    if (! masterGain.isSmoothing())
+    {
+        juce::FloatVectorOperations::fill (ramp, masterGain.getTargetValue(), numSamples);
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
         ramp[i] = masterGain.getNextValue();
 }
 
 void TessaronAudioProcessor::fillPartRamps (int part, int numSamples)
 {
-    auto& gainRamp = gainRamps[(size_t) part];
-    auto& panRamp = panRamps[(size_t) part];
     auto* gains = gainRampBuffer.getWritePointer (part);
     auto* positions = panRampBuffer.getWritePointer (part);
     auto* lefts = leftGainBuffer.getWritePointer (part);
     auto* rights = rightGainBuffer.getWritePointer (part);
 
+    advanceRamp (gainRamps[(size_t) part], gains, numSamples);
+    advanceRamp (panRamps[(size_t) part], positions, numSamples);
+
     for (int i = 0; i < numSamples; ++i)
     {
-        advanceRamp (gainRamp);
-        gains[i] = gainRamp.value;
-
-        advanceRamp (panRamp);
-        const float position = panRamp.value;
-        positions[i] = position;
-        lefts[i] = leftPanGain (position);
-        rights[i] = rightPanGain (position);
+        lefts[i] = leftPanGain (positions[i]);
+        rights[i] = rightPanGain (positions[i]);
     }
 }
 
@@ -261,13 +320,27 @@ void TessaronAudioProcessor::mixPart (juce::AudioBuffer<float>& buffer, int part
         return;
     }
 
+    auto* samples = partBuffer.getWritePointer (part);
+
+    // A part that no voice played is silent whatever its gains: its ramps
+    // move on, its meter reads 0 and it adds nothing.
+    if (isSilent (samples, numSamples))
+    {
+        advanceRamp (gainRamps[p], nullptr, numSamples);
+        advanceRamp (panRamps[p], nullptr, numSamples);
+        partMeters[p].store (0.0f, std::memory_order_relaxed);
+        return;
+    }
+
     fillPartRamps (part, numSamples);
 
-    auto* samples = partBuffer.getWritePointer (part);
-    juce::FloatVectorOperations::multiply (samples, gainRampBuffer.getReadPointer (part), numSamples);
-    juce::FloatVectorOperations::multiply (samples, masterRampBuffer.getReadPointer (0), numSamples);
+    const auto* gains = gainRampBuffer.getReadPointer (part);
+    const auto* master = masterRampBuffer.getReadPointer (0);
 
-    partMeters[p].store (partBuffer.getRMSLevel (part, 0, numSamples), std::memory_order_relaxed);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = (samples[i] * gains[i]) * master[i];
+
+    partMeters[p].store (rootMeanSquare (samples, numSamples), std::memory_order_relaxed);
 
     const auto* lefts = leftGainBuffer.getReadPointer (part);
     const auto* rights = rightGainBuffer.getReadPointer (part);
@@ -285,9 +358,6 @@ void TessaronAudioProcessor::mixPart (juce::AudioBuffer<float>& buffer, int part
         if (hostChannel >= buffer.getNumChannels())
             break;
 
-        juce::FloatVectorOperations::addWithMultiply (buffer.getWritePointer (hostChannel, offset),
-                                                      samples,
-                                                      channel == 0 ? lefts : rights,
-                                                      numSamples);
+        addWithGains (buffer.getWritePointer (hostChannel, offset), samples, channel == 0 ? lefts : rights, numSamples);
     }
 }

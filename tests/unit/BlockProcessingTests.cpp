@@ -130,7 +130,7 @@ TEST_F (BlockProcessing, PartRampsCoverBlockOverRampLengthOfTheRemainingDistance
 
     // A block at least as long as the ramp reaches the target and holds it.
     prepare (44100.0, 4096);
-    process (4096);
+    process (4096, notes ({ { 64, 0 } }));
     EXPECT_NEAR (processor.gainRamps[4].value, 1.0f, 2.0e-4f); // 3087 single-precision steps
     EXPECT_EQ (processor.gainRamps[4].countdown, 0);
     EXPECT_EQ (processor.gainRampBuffer.getSample (4, 3086), processor.gainRampBuffer.getSample (4, 4095));
