@@ -54,7 +54,7 @@ static void processBlockWithEightVoices (benchmark::State& state)
 
     const auto samples = (double) state.iterations() * blockSize;
     state.counters["sounding_parts"] = soundingParts;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
     state.SetLabel (std::string (multiOutput ? "multi-output" : "main mix") + ", " + BenchmarkSounds::name (sound) + " sound");
 }

@@ -30,7 +30,7 @@ static void voiceRendersANote (benchmark::State& state)
     }
 
     const auto samples = (double) state.iterations() * callLength;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_sample"] = benchmark::Counter (samples, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel (BenchmarkSounds::name (sound));
 }
 
