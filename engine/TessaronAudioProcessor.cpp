@@ -1,6 +1,8 @@
 #include "engine/TessaronAudioProcessor.h"
 
 #include "engine/CrashLog.h"
+#include "engine/TessaronSynthSound.h"
+#include "engine/TessaronSynthVoice.h"
 
 namespace
 {
@@ -111,6 +113,11 @@ TessaronAudioProcessor::TessaronAudioProcessor()
 
     std::fill (randomAmount.begin(), randomAmount.end(), 1.0f);
 
+    for (int voice = 0; voice < numVoices; ++voice)
+        synth.addVoice (new TessaronSynthVoice());
+
+    synth.addSound (new TessaronSynthSound());
+
     partBuffer.setSize (numParts, 512);
     gainRampBuffer.setSize (numParts, 512);
     panRampBuffer.setSize (numParts, 512);
@@ -186,14 +193,7 @@ void TessaronAudioProcessor::addRandomRangeParameter (const juce::String& baseID
 //==============================================================================
 const juce::String TessaronAudioProcessor::getName() const { return "Tessaron"; }
 
-void TessaronAudioProcessor::prepareToPlay (double, int) {}
-
 void TessaronAudioProcessor::releaseResources() {}
-
-void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    buffer.clear();
-}
 
 bool TessaronAudioProcessor::canAddBus (bool isInput) const
 {

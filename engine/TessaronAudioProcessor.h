@@ -5,6 +5,8 @@
 #include "engine/PartRamp.h"
 #include "engine/PartRandomiser.h"
 #include "engine/PresetManager.h"
+#include "engine/TessaronSynthesiser.h"
+#include "engine/VoiceSnapshots.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -79,7 +81,7 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
     vorn::PresetManager presetManager;
-    juce::Synthesiser synth;
+    TessaronSynthesiser synth;
 
     juce::AudioBuffer<float> partBuffer;
     juce::AudioBuffer<float> gainRampBuffer;
@@ -111,7 +113,22 @@ public:
     const juce::String uiScaleKey { "UI_Scale" };
     const juce::String presetNameKey { "Preset_Name" };
 
+    //==============================================================================
+    // Further working storage of the audio thread, sized by prepareToPlay.
+    PartSnapshotTables partSnapshots; // this block's settings of the twelve parts
+    juce::MidiBuffer pieceMidi; // the MIDI of one piece of an over-long host block
+    static constexpr int pieceMidiCapacity = 32768; // bytes reserved for it
+
 private:
+    // Block processing (TessaronAudioProcessorBlock.cpp).
+    void processSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int offset, int numSamples, bool mainMix);
+    void processInPieces (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, bool mainMix);
+    void takeParameterSnapshot();
+    void copySnapshotsIntoVoices();
+    void fillMasterRamp (int numSamples);
+    void fillPartRamps (int part, int numSamples);
+    void mixPart (juce::AudioBuffer<float>& buffer, int part, int offset, int numSamples, bool mainMix);
+
     static BusesProperties makeBusesProperties();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessor)

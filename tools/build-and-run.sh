@@ -1,6 +1,7 @@
 #!/bin/sh
 # Sets up a fresh Debian 12 machine, builds the plug-in, installs it where
-# Linux hosts look for VST 2.x plug-ins (~/.vst) and shows what a host sees.
+# Linux hosts look for VST 2.x plug-ins (~/.vst), shows what a host sees and
+# renders a demo of all twelve parts to a WAV file.
 set -e
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,3 +14,5 @@ cp "$root/build/Tessaron.so" "$HOME/.vst/Tessaron.so"
 echo "installed $HOME/.vst/Tessaron.so"
 
 "$root/build/tools/vsthost/tessaron-host" "$HOME/.vst/Tessaron.so" --info --params
+
+"$root/tools/render-demo.sh" "$HOME/.vst/Tessaron.so" "$root/build/tessaron-demo.wav"

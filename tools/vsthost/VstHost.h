@@ -36,6 +36,10 @@ public:
     void start (double sampleRate, int blockSize);
     void stop();
 
+    // From now on renders in blocks of this length without telling the
+    // plug-in, as some hosts do.
+    void sendBlocksUnannounced (int numSamples) { blockSize = numSamples; }
+
     AEffect& effect() const { return *plugin; }
     intptr_t dispatch (int opcode, int index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f) const;
 

@@ -303,7 +303,7 @@ int main (int argc, char** argv)
         VstHost host (libraryPath);
         host.start (sampleRate, static_cast<int> (blockSize));
 
-        Session session { host, sampleRate, {}, {}, {} };
+        Session session { host, sampleRate, {}, {}, { 0, 1 } };
 
         for (const auto& [action, argument] : actions)
             session.run (action, argument);

@@ -1,0 +1,80 @@
+// Notes sent through the VST 2.x interface come back as sound.
+
+#include "VstHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+VstHost::MidiEvent noteOn (int64_t position, int note)
+{
+    return { position, { 0x90, static_cast<unsigned char> (note), 100 } };
+}
+
+float peak (const std::vector<float>& channel, size_t start, size_t end)
+{
+    float loudest = 0.0f;
+
+    for (size_t i = start; i < std::min (end, channel.size()); ++i)
+        loudest = std::max (loudest, std::abs (channel[i]));
+
+    return loudest;
+}
+
+class PluginSound : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
+        host->start (44100.0, 512);
+    }
+
+    std::unique_ptr<VstHost> host;
+};
+
+TEST_F (PluginSound, NotesOfEveryPartSoundOnTheMainOutput)
+{
+    for (int part = 0; part < 12; ++part)
+    {
+        const auto out = host->render (8192, { noteOn (1000, 60 + part) });
+        ASSERT_EQ (out.size(), 32u);
+
+        EXPECT_EQ (peak (out[0], 0, 1000), 0.0f) << "part " << part;
+        EXPECT_GT (peak (out[0], 1000, 8192), 0.05f) << "part " << part;
+        EXPECT_GT (peak (out[1], 1000, 8192), 0.05f) << "part " << part;
+
+        for (size_t channel = 2; channel < out.size(); ++channel)
+            EXPECT_EQ (peak (out[channel], 0, 8192), 0.0f) << "part " << part << ", channel " << channel;
+
+        host->render (44100, {}); // let the note end
+    }
+}
+
+TEST_F (PluginSound, NoteEndsWithItsEnvelopeNotWithNoteOff)
+{
+    // Default release 200 ms: a note is over after about 210 ms at 44.1 kHz,
+    // whatever the note-off says.
+    const VstHost::MidiEvent noteOff { 600, { 0x80, 60, 0 } };
+    const auto out = host->render (22050, { noteOn (0, 60), noteOff });
+
+    EXPECT_GT (peak (out[0], 700, 5000), 0.05f);
+    EXPECT_EQ (peak (out[0], 10000, 22050), 0.0f);
+}
+
+TEST_F (PluginSound, HostBlocksLongerThanAnnouncedAreFilled)
+{
+    // The host announced 512 samples and sends 4096 at a time.
+    host->sendBlocksUnannounced (4096);
+    const auto out = host->render (3 * 4096, { noteOn (0, 62), noteOn (4000, 67), noteOn (9000, 70) });
+
+    // Every stretch of the long blocks carries sound, none is left silent.
+    for (size_t start = 0; start < out[0].size(); start += 512)
+        EXPECT_GT (peak (out[0], start, start + 512), 0.01f) << "samples from " << start;
+}
+
+} // namespace
