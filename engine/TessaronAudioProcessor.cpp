@@ -102,6 +102,7 @@ TessaronAudioProcessor::TessaronAudioProcessor()
       parameters (*this, &undoManager),
       randomiser (parameters)
 {
+    presetManager.createPresetFolders();
     createParameters();
     parameters.state = juce::ValueTree ("Tessaron");
 
@@ -123,6 +124,9 @@ TessaronAudioProcessor::TessaronAudioProcessor()
         partMeters[(size_t) part] = 0.0f;
         soundNames.add ("Init");
     }
+
+    refreshPresetList();
+    presetManager.loadStartupPreset (parameters, "Vorizivod_Ira");
 
     for (int part = 0; part < numParts; ++part)
     {
@@ -180,8 +184,10 @@ void TessaronAudioProcessor::prepareToPlay (double, int) {}
 
 void TessaronAudioProcessor::releaseResources() {}
 
-void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    handleProgramChange (midi);
+    ccMapper.processMidiBuffer (midi, parameters);
     buffer.clear();
 }
 
@@ -209,9 +215,6 @@ int TessaronAudioProcessor::getCurrentProgram() { return 0; }
 void TessaronAudioProcessor::setCurrentProgram (int) {}
 const juce::String TessaronAudioProcessor::getProgramName (int) { return {}; }
 void TessaronAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TessaronAudioProcessor::setStateInformation (const void*, int) {}
 
 bool TessaronAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "engine/CCMapper.h"
+#include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
 #include "engine/PartRamp.h"
 #include "engine/PartRandomiser.h"
 #include "engine/PresetManager.h"
+#include "engine/SoundNameList.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+// The number of the last program change in the buffer (any channel), or -1.
+int getLastProgramChange (const juce::MidiBuffer& midi);
 
 // The plug-in's root object. It owns all engine state; the editor reads and
 // writes its public fields directly.
@@ -57,12 +63,25 @@ public:
                                   int partIndex,
                                   std::atomic<float>*& slot);
 
+    // Program change, called from processBlock: with an editor open the
+    // request is handed to the editor's timer; otherwise the preset is loaded
+    // at once on the audio thread, with processing marked suspended.
+    void handleProgramChange (const juce::MidiBuffer& midi);
+    void setPendingPresetIndex (int index);
+    void refreshPresetList();
+
+    // Loads the preset file into the value-tree state, takes the part sound
+    // names from it and makes it the current preset (name and path, also
+    // when the file could not be read). The immediate load on the audio
+    // thread and the editor's deferred load both go through here.
+    void performProgramChangeLoad (const juce::File& presetFile);
+
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 
     std::atomic<bool> pendingPresetLoad { false };
     std::atomic<int> pendingPresetIndex { -1 };
-    juce::StringArray presetList;
+    LockedValue<juce::StringArray> presetList;
     const juce::String multiOutStateKey { "multiOutState" };
     const juce::String soundNameSuffix { "Sound_Name" };
     int numVoices = 8;
@@ -100,13 +119,19 @@ public:
     std::array<bool, numParts> mute {};
     std::array<float, 36> partClipboard {};
     bool clipboardFilled = false;
-    juce::StringArray soundNames;
+    SoundNameList soundNames;
     std::array<std::atomic<float>, numParts> partMeters {};
 
     vorn::CCMapper ccMapper;
     std::unique_ptr<juce::PropertiesFile> preferences;
     const juce::String uiScaleKey { "UI_Scale" };
     const juce::String presetNameKey { "Preset_Name" };
+
+    // Held while the whole state is read into a chunk or replaced (from a
+    // chunk or by a program-change preset load), so that a chunk never mixes
+    // two states. The audio thread takes it only for the immediate
+    // program-change load.
+    std::mutex stateChangeLock;
 
 private:
     static BusesProperties makeBusesProperties();
