@@ -310,18 +310,11 @@ private:
                 continue;
             }
 
-            if (position[1] == '!')
+            // JUCE's parser loops for ever on a processing instruction in
+            // content that text follows, and a "<!" here that is neither a
+            // comment nor CDATA would make it skip markup.
+            if (position[1] == '!' || position[1] == '?')
                 return refuse();
-
-            if (position[1] == '?')
-            {
-                position += 2;
-
-                if (! skipPast ("?>"))
-                    return result();
-
-                continue;
-            }
 
             switch (scanTag())
             {

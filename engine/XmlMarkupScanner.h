@@ -13,9 +13,11 @@
 // any parsing, the text that no well-formed document contains and that would
 // let the parser's view of the markup drift from its own: entity declarations,
 // character or entity references that are not closed by a semicolon, "<" or
-// "&" inside a tag outside quoted values, "<" inside quoted values, and "<!"
-// markup in content that is neither a comment nor a CDATA section. Whatever
-// else it lets through, its depth is never less than the parser's.
+// "&" inside a tag outside quoted values, "<" inside quoted values, "<!"
+// markup in content that is neither a comment nor a CDATA section, and
+// processing instructions inside elements (which, followed by text, send the
+// parser into an endless loop). Whatever else it lets through, its depth is
+// never less than the parser's.
 class XmlMarkupScanner
 {
 public:

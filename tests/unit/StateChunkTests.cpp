@@ -332,3 +332,24 @@ TEST (StateChunk, ValuesThatAreNotNumbersGiveTheDefault)
     EXPECT_FLOAT_EQ (valueOf (processor, "D_Level"), 12.0f);
 }
 } // namespace
+
+namespace
+{
+// JUCE's parameter store gives a parameter that a restored state lacks its
+// default value, and the next chunk carries that value.
+TEST (StateChunk, ParametersMissingFromAChunkTakeTheirDefault)
+{
+    TessaronAudioProcessor processor;
+    statetest::setNormalised (processor, "D_Cutoff", 0.0f);
+
+    statetest::setChunk (processor, statetest::makeChunk ("<Tessaron><PARAM id=\"C_Cutoff\" value=\"500\"/></Tessaron>"));
+    EXPECT_FLOAT_EQ (statetest::valueOf (processor, "D_Cutoff"), 11000.0f);
+
+    TessaronAudioProcessor restored;
+    statetest::setNormalised (restored, "D_Cutoff", 0.0f);
+    statetest::setChunk (restored, statetest::chunkOf (processor));
+
+    EXPECT_FLOAT_EQ (statetest::valueOf (restored, "C_Cutoff"), 500.0f);
+    EXPECT_FLOAT_EQ (statetest::valueOf (restored, "D_Cutoff"), 11000.0f);
+}
+} // namespace

@@ -70,7 +70,7 @@ TEST (XmlParsing, NestingDepthAsTheParserSeesIt)
         { "root", "<a></a>", 1 },
         { "state chunk", "<Tessaron><PARAM id=\"x\" value=\"1\"/><Tessaron_MIDI_MAP><C_Level cc=\"7\"/></Tessaron_MIDI_MAP></Tessaron>", 2 },
         { "declaration, document type, comments", "<?xml version=\"1.0\"?>\n<!-- c --> <!DOCTYPE x> <?pi?> <a><b></b></a>", 2 },
-        { "markup inside comments, CDATA and PIs", "<a><!-- <b><b> --><![CDATA[<b><b>]]><?p <b><b>?></a>", 1 },
+        { "markup inside comments and CDATA", "<a><!-- <b><b> --><![CDATA[<b><b>]]></a>", 1 },
         { "markup inside quoted values", "<a x='>' y=\">\"><b/></a>", 1 },
         { "references", "<a x=\"&amp;&#60;&#x3c;&lt;\">&gt;&custom;</a>", 1 },
         { "stops after the root", "<a></a><b><b><b>", 1 },
@@ -102,6 +102,8 @@ TEST (XmlParsing, RefusesMarkupThatWouldMisleadTheParser)
         "<a &x;>",
         "<a><!x <b><b>></a>",
         "<a><!DOCTYPE b></a>",
+        "<a><?pi?>text</a>",
+        "<a><b/><?pi?></a>",
     };
 
     for (const auto* text : cases)

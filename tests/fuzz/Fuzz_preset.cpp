@@ -1,0 +1,38 @@
+// Preset files: any bytes loaded as a preset, the way a program change loads
+// one. Whatever was loaded, a preset saved from the state must load again.
+
+#include "FuzzSupport.h"
+
+namespace
+{
+juce::File homeFile (const char* name)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (name);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::refuseOutsideTemporaryHome();
+    fuzzsupport::processor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = fuzzsupport::processor();
+
+    const auto input = homeFile ("fuzz-input.tpp");
+    input.replaceWithData (data, size);
+    processor.performProgramChangeLoad (input);
+
+    const auto saved = homeFile ("fuzz-saved.tpp");
+
+    if (processor.presetManager.savePreset (processor.parameters.copyState(), saved).failed())
+        fuzzsupport::fail ("the state could not be saved as a preset");
+
+    if (processor.presetManager.loadPreset (saved, processor.parameters).failed())
+        fuzzsupport::fail ("a preset saved from the state did not load");
+
+    return 0;
+}
