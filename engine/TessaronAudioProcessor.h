@@ -130,8 +130,9 @@ public:
     // Held while the whole state is read into a chunk or replaced (from a
     // chunk or by a program-change preset load), so that a chunk never mixes
     // two states. The audio thread takes it only for the immediate
-    // program-change load.
-    std::mutex stateChangeLock;
+    // program-change load. Recursive, in case a host asks for the chunk from
+    // inside a parameter notification that a load sends it.
+    std::recursive_mutex stateChangeLock;
 
 private:
     static BusesProperties makeBusesProperties();

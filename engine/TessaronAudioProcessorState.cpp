@@ -39,7 +39,7 @@ int getLastProgramChange (const juce::MidiBuffer& midi)
 //==============================================================================
 void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const std::lock_guard<std::mutex> lock (stateChangeLock);
+    const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
     StateSaver saver (parameters, destData);
 
     saver.addIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0);
@@ -60,7 +60,7 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (xml == nullptr)
         return;
 
-    const std::lock_guard<std::mutex> lock (stateChangeLock);
+    const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
     StateLoader loader (parameters, std::move (xml));
 
     multiOutput = loader.readIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0) > 0;
@@ -117,7 +117,7 @@ void TessaronAudioProcessor::refreshPresetList()
 
 void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetFile)
 {
-    const std::lock_guard<std::mutex> lock (stateChangeLock);
+    const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
 
     if (presetManager.loadPreset (presetFile, parameters).wasOk())
     {

@@ -1,0 +1,93 @@
+// The controller pass that runs at the start of every block on the audio
+// thread. The allocation counter shows that it allocates nothing.
+//
+// The processor creates its preset folders in the home folder, so this runs
+// only inside a temporary one: tests/with-temp-home.sh build/bench/tessaron_bench
+
+#include "engine/TessaronAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace
+{
+std::atomic<long> allocations { 0 };
+} // namespace
+
+// The replacements pair malloc with free; GCC cannot see that they belong
+// together once it inlines them.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new (std::size_t size)
+{
+    ++allocations;
+
+    if (auto* memory = std::malloc (size == 0 ? 1 : size))
+        return memory;
+
+    throw std::bad_alloc();
+}
+
+void operator delete (void* memory) noexcept { std::free (memory); }
+void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
+
+namespace
+{
+struct ControllerMapSetup
+{
+    explicit ControllerMapSetup (int numBindings, int numMessages)
+    {
+        for (int i = 0; i < numBindings; ++i)
+        {
+            juce::MidiBuffer learnFrom;
+            learnFrom.addEvent (juce::MidiMessage::controllerEvent (1, i % 100, 0), 0);
+            processor.ccMapper.processMidiBuffer (learnFrom, processor.parameters);
+            processor.ccMapper.learnParameter (static_cast<juce::RangedAudioParameter*> (processor.getParameters()[i])->paramID);
+        }
+
+        for (int i = 0; i < numMessages; ++i)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1 + i % 16, i % 100, i % 128), i);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TessaronAudioProcessor processor;
+    juce::MidiBuffer midi;
+};
+
+void controllerPass (benchmark::State& state)
+{
+    ControllerMapSetup setup ((int) state.range (0), (int) state.range (1));
+    const auto before = allocations.load();
+
+    for (auto _ : state)
+        setup.processor.ccMapper.processMidiBuffer (setup.midi, setup.processor.parameters);
+
+    state.counters["allocations per block"] = benchmark::Counter ((double) (allocations.load() - before) / (double) state.iterations());
+}
+} // namespace
+
+BENCHMARK (controllerPass)->ArgNames ({ "bindings", "messages" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })->Args ({ 128, 64 });
+
+int main (int argc, char** argv)
+{
+    const char* home = std::getenv ("HOME");
+    const char* testHome = std::getenv ("TESSARON_TEST_HOME");
+
+    if (home == nullptr || testHome == nullptr || std::string (home) != testHome)
+    {
+        std::fprintf (stderr, "Run inside a temporary home folder: tests/with-temp-home.sh %s\n", argv[0]);
+        return 2;
+    }
+
+    benchmark::Initialize (&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
