@@ -323,7 +323,7 @@ TEST (StateChunk, ValuesThatAreNotNumbersGiveTheDefault)
     setNormalised (processor, "C_Cutoff", 0.0f);
     setNormalised (processor, "D_Cutoff", 0.0f);
 
-    setChunk (processor, makeChunk ("<Tessaron><PARAM id=\"C_Cutoff\" value=\"nan\"/><PARAM id=\"D_Cutoff\" value=\"-NaN\"/>"
+    setChunk (processor, makeChunk ("<Tessaron><PARAM id=\"C_Cutoff\" value=\"nan\"/><NOT_A_PARAM id=\"D_Cutoff\" value=\"-NaN\"/>"
                                     "<PARAM id=\"C_Level\" value=\"-inf\"/><PARAM id=\"D_Level\" value=\"1e999\"/></Tessaron>"));
 
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 11000.0f);
