@@ -21,16 +21,27 @@ namespace
 class CCMapper::ReadScope
 {
 public:
-    explicit ReadScope (CCMapper& mapperToRead) : mapper (mapperToRead)
+    explicit ReadScope (CCMapper& mapperToRead)
+        : mapper (mapperToRead),
+          // Only the audio thread counts the epoch, so an odd epoch here
+          // means that this thread is already inside a read (a parameter
+          // listener applying a controller, say), which keeps its mark.
+          nested (isEpochInsideRead (mapper.readerEpoch.load (std::memory_order_relaxed)))
     {
         // Sequentially consistent, like the writer's swap and its epoch read:
         // a writer that sees an even epoch after its swap knows that any
         // later read gets the new bindings.
-        mapper.readerEpoch.fetch_add (1);
+        if (! nested)
+            mapper.readerEpoch.fetch_add (1);
+
         bindings = mapper.publishedBindings.load();
     }
 
-    ~ReadScope() { mapper.readerEpoch.fetch_add (1, std::memory_order_release); }
+    ~ReadScope()
+    {
+        if (! nested)
+            mapper.readerEpoch.fetch_add (1, std::memory_order_release);
+    }
 
     ReadScope (const ReadScope&) = delete;
     ReadScope& operator= (const ReadScope&) = delete;
@@ -39,6 +50,7 @@ public:
 
 private:
     CCMapper& mapper;
+    const bool nested;
     const Bindings* bindings = nullptr;
 };
 

@@ -29,7 +29,7 @@ namespace vorn
 // by a later writer (or the destructor) once the audio thread has left that
 // read: never on the audio thread and without any writer waiting for it.
 // Only one thread, the audio thread, may run processMidiBuffer and
-// applyControllerValue at a time.
+// applyControllerValue (which may nest, from a parameter listener).
 class CCMapper
 {
 public:

@@ -213,6 +213,41 @@ TEST_F (ControllerMap, ApplyingOneControllerDirectly)
     EXPECT_FLOAT_EQ (normalisedValueOf (processor, "F_Drive"), 1.0f);
 }
 
+TEST_F (ControllerMap, ApplyingFromAParameterListenerDuringTheControllerPass)
+{
+    struct ApplyOnChange : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override
+        {
+            if (! done)
+            {
+                done = true;
+                owner->ccMapper.applyControllerValue (21, 127, owner->parameters);
+            }
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        TessaronAudioProcessor* owner = nullptr;
+        bool done = false;
+    };
+
+    learn ("C_Level", 20);
+    learn ("E_Level", 21);
+    ApplyOnChange listener;
+    listener.owner = &processor;
+    processor.parameters.getParameter ("C_Level")->addListener (&listener);
+
+    receive ({ { 0xb0, 20, 0 } });
+    processor.parameters.getParameter ("C_Level")->removeListener (&listener);
+
+    EXPECT_FLOAT_EQ (normalisedValueOf (processor, "E_Level"), 1.0f);
+
+    mapper().forgetParameter ("E_Level");
+    receive ({ { 0xb0, 20, 127 } });
+    EXPECT_FLOAT_EQ (normalisedValueOf (processor, "C_Level"), 1.0f);
+}
+
 TEST_F (ControllerMap, ProcessBlockAppliesControllers)
 {
     learn ("B_Pan", 10);
