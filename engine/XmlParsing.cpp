@@ -3,12 +3,77 @@
 #include "engine/XmlMarkupScanner.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
 bool isContinuationByte (unsigned char byte)
 {
     return (byte & 0xc0) == 0x80;
+}
+
+void appendUtf8 (std::string& out, juce::uint32 codePoint)
+{
+    if (codePoint < 0x80)
+    {
+        out += (char) codePoint;
+    }
+    else if (codePoint < 0x800)
+    {
+        out += (char) (0xc0 | (codePoint >> 6));
+        out += (char) (0x80 | (codePoint & 0x3f));
+    }
+    else if (codePoint < 0x10000)
+    {
+        out += (char) (0xe0 | (codePoint >> 12));
+        out += (char) (0x80 | ((codePoint >> 6) & 0x3f));
+        out += (char) (0x80 | (codePoint & 0x3f));
+    }
+    else
+    {
+        out += (char) (0xf0 | (codePoint >> 18));
+        out += (char) (0x80 | ((codePoint >> 12) & 0x3f));
+        out += (char) (0x80 | ((codePoint >> 6) & 0x3f));
+        out += (char) (0x80 | (codePoint & 0x3f));
+    }
+}
+
+// UTF-16 after its byte-order mark, up to a zero unit; false for a surrogate
+// without its partner. (JUCE's own conversion copies lone surrogates, which
+// would then reach the state tree and make every file saved from it
+// unreadable.)
+bool convertUtf16ToUtf8 (const char* data, size_t numBytes, bool bigEndian, std::string& out)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (data);
+    const auto numUnits = numBytes / 2;
+    const auto unitAt = [&] (size_t i)
+    {
+        return bigEndian ? (juce::uint32) ((bytes[2 * i] << 8) | bytes[2 * i + 1])
+                         : (juce::uint32) ((bytes[2 * i + 1] << 8) | bytes[2 * i]);
+    };
+
+    for (size_t i = 0; i < numUnits; ++i)
+    {
+        auto unit = unitAt (i);
+
+        if (unit == 0)
+            break;
+
+        if (unit >= 0xdc00 && unit <= 0xdfff)
+            return false;
+
+        if (unit >= 0xd800 && unit <= 0xdbff)
+        {
+            if (i + 1 >= numUnits || unitAt (i + 1) < 0xdc00 || unitAt (i + 1) > 0xdfff)
+                return false;
+
+            unit = 0x10000 + ((unit - 0xd800) << 10) + (unitAt (++i) - 0xdc00);
+        }
+
+        appendUtf8 (out, unit);
+    }
+
+    return true;
 }
 
 // Lets JUCE's parser loose on text that the scanner has passed.
@@ -107,11 +172,12 @@ std::unique_ptr<juce::XmlElement> XmlParsing::parseFile (const juce::File& file)
 
     if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data)))
     {
-        if (size > (size_t) std::numeric_limits<int>::max())
+        std::string utf8;
+
+        if (! convertUtf16ToUtf8 (data + 2, size - 2, juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data), utf8))
             return {};
 
-        // JUCE's conversion gives a string that its parser walks safely.
-        return parseCheckedText (juce::String::createStringFromData (data, (int) size));
+        return parseUtf8 (utf8.data(), utf8.size());
     }
 
     if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data))

@@ -24,6 +24,7 @@ bool isWellFormedUtf8 (const char* data, size_t numBytes);
 std::unique_ptr<juce::XmlElement> parseUtf8 (const char* data, size_t numBytes);
 
 // Parses a whole file: UTF-8 with or without a byte-order mark, or UTF-16
-// with one, as JUCE's XmlDocument reads files.
+// with one, as JUCE's XmlDocument reads files. UTF-16 with a surrogate that
+// has no partner is not well-formed.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
 } // namespace XmlParsing

@@ -94,9 +94,16 @@ TEST_F (Presets, EncodingsThatJuceReads)
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 700.0f);
 
     const auto utf16 = root().getChildFile ("utf16.tpp");
-    utf16.replaceWithText (presetText ({}, { { "C_Cutoff", 800.0f } }), true, true);
+    utf16.replaceWithText (presetText ({ { "C_Sound_Name", "\xf0\x9f\x8e\xb9 keys" } }, { { "C_Cutoff", 800.0f } }), true, true);
     EXPECT_TRUE (manager.loadPreset (utf16, processor.parameters).wasOk());
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 800.0f);
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 keys"));
+
+    // A surrogate without its partner is not UTF-16.
+    const char loneSurrogate[] = "\xff\xfe<\0a\0 \0x\0=\0\"\0\x00\xd8\"\0/\0>\0";
+    const auto broken = root().getChildFile ("broken16.tpp");
+    broken.replaceWithData (loneSurrogate, sizeof (loneSurrogate) - 1);
+    EXPECT_TRUE (manager.loadPreset (broken, processor.parameters).failed());
 }
 
 TEST_F (Presets, UnreadableFilesLeaveTheState)

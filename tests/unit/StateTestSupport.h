@@ -128,7 +128,7 @@ inline juce::String presetText (std::initializer_list<std::pair<const char*, con
     juce::XmlElement root (rootTag);
 
     for (const auto& [name, value] : rootAttributes)
-        root.setAttribute (name, value);
+        root.setAttribute (name, juce::String::fromUTF8 (value));
 
     for (const auto& [id, value] : values)
     {
