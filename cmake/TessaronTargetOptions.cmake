@@ -9,6 +9,18 @@ function(tessaron_apply_sanitizers)
     endif()
 endfunction()
 
+# Coverage instrumentation for libFuzzer, on everything (JUCE's XML parser
+# included) so that the fuzzers can find their way through it. The fuzz
+# targets themselves link with -fsanitize=fuzzer.
+function(tessaron_apply_fuzzer_instrumentation)
+    if(TESSARON_BUILD_FUZZERS)
+        if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            message(FATAL_ERROR "TESSARON_BUILD_FUZZERS needs clang (libFuzzer)")
+        endif()
+        add_compile_options(-fsanitize=fuzzer-no-link)
+    endif()
+endfunction()
+
 # Warnings and language settings for the code that we write.
 function(tessaron_target_options target)
     target_compile_features(${target} PUBLIC cxx_std_17)

@@ -1,14 +1,69 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "engine/LockedValue.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vorn
 {
 // Preset folders, preset files, and the name and path of the current preset.
+//
+// A preset file holds the whole parameter state tree as an XML document:
+// the declaration for UTF-8, an empty line, a document-type line of a single
+// space, another empty line, then the tree indented with attributes wrapped at
+// 60 columns, every line ending in CR LF. Reading takes any well-formed XML
+// document and makes its root element the new state tree.
+//
+// The name and path are read by the editor, written by preset loads on the
+// message thread and on the audio thread (program change), and read and
+// restored by the state chunk on the host's thread, so each is a LockedValue.
 class PresetManager
 {
 public:
-    juce::String currentPresetName { "INIT" };
-    juce::String currentPresetPath;
+    juce::String getPresetExtension() const;
+    juce::String getPresetWildcard() const;
+
+    juce::File getPresetRootFolder() const;
+    juce::File getPresetListFolder() const;
+
+    // Creates the preset root folder and its "MIDI" folder; failures are
+    // ignored.
+    void createPresetFolders() const;
+
+    // File names, with extension, of the preset files directly in the "MIDI"
+    // folder, in the order of the folder listing.
+    juce::StringArray listPresetFiles() const;
+
+    // The "MIDI" folder's file named by the list entry, or a file with no path
+    // when the index is outside the list.
+    juce::File getPresetFile (const juce::StringArray& presetList, int index) const;
+
+    juce::File getUserDefaultPresetFile() const;
+
+    // Writes the tree to the file in the preset layout. Callers on the
+    // message thread pass the value-tree state's copyState(), which holds the
+    // current parameter values.
+    juce::Result savePreset (const juce::ValueTree& stateTree, const juce::File& file) const;
+
+    // Makes the file's root element the value-tree state's tree. A file that
+    // is missing, unreadable or not well-formed XML leaves the state as it
+    // was.
+    juce::Result loadPreset (const juce::File& file, juce::AudioProcessorValueTreeState& state) const;
+
+    // Loads the default preset when it exists, otherwise the fallback preset
+    // of that name in the root folder when it exists, and sets the current
+    // name and path; with neither file nothing changes.
+    void loadStartupPreset (juce::AudioProcessorValueTreeState& state, const juce::String& fallbackName);
+
+    // Saves the tree as the default preset; the result is dropped and the
+    // current name and path stay.
+    void saveUserDefault (const juce::ValueTree& stateTree) const;
+
+    LockedValue<juce::String> currentPresetName { "INIT" };
+    LockedValue<juce::String> currentPresetPath;
+
+    static const char* const invalidPresetDataMessage;
+    static const char* const couldNotWriteMessage;
+    static const char* const invalidPresetFileMessage;
 };
 } // namespace vorn

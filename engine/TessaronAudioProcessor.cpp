@@ -107,6 +107,7 @@ TessaronAudioProcessor::TessaronAudioProcessor()
       randomiser (parameters)
 {
     juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
+    presetManager.createPresetFolders();
 
     createParameters();
     parameters.state = juce::ValueTree ("Tessaron");
@@ -135,7 +136,9 @@ TessaronAudioProcessor::TessaronAudioProcessor()
         soundNames.add ("Init");
     }
 
+    refreshPresetList();
     loadUIScaleFromPreferences();
+    presetManager.loadStartupPreset (parameters, "Vorizivod_Ira");
 
     for (int part = 0; part < numParts; ++part)
     {
@@ -219,9 +222,6 @@ int TessaronAudioProcessor::getCurrentProgram() { return 0; }
 void TessaronAudioProcessor::setCurrentProgram (int) {}
 const juce::String TessaronAudioProcessor::getProgramName (int) { return {}; }
 void TessaronAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void TessaronAudioProcessor::setStateInformation (const void*, int) {}
 
 bool TessaronAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {

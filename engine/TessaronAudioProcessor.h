@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/CCMapper.h"
+#include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
 #include "engine/PartRamp.h"
 #include "engine/PartRandomiser.h"
 #include "engine/PresetManager.h"
+#include "engine/SoundNameList.h"
 #include "engine/TessaronSynthesiser.h"
 #include "engine/VoiceSnapshots.h"
 
@@ -13,7 +15,11 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+// The number of the last program change in the buffer (any channel), or -1.
+int getLastProgramChange (const juce::MidiBuffer& midi);
 
 // The plug-in's root object. It owns all engine state; the editor reads and
 // writes its public fields directly.
@@ -62,12 +68,25 @@ public:
     void loadUIScaleFromPreferences();
     void setUIScale (float newScale);
 
+    // Program change, called from processBlock: with an editor open the
+    // request is handed to the editor's timer; otherwise the preset is loaded
+    // at once on the audio thread, with processing marked suspended.
+    void handleProgramChange (const juce::MidiBuffer& midi);
+    void setPendingPresetIndex (int index);
+    void refreshPresetList();
+
+    // Loads the preset file into the value-tree state, takes the part sound
+    // names from it and makes it the current preset (name and path, also
+    // when the file could not be read). The immediate load on the audio
+    // thread and the editor's deferred load both go through here.
+    void performProgramChangeLoad (const juce::File& presetFile);
+
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 
     std::atomic<bool> pendingPresetLoad { false };
     std::atomic<int> pendingPresetIndex { -1 };
-    juce::StringArray presetList;
+    LockedValue<juce::StringArray> presetList;
     const juce::String multiOutStateKey { "multiOutState" };
     const juce::String soundNameSuffix { "Sound_Name" };
     int numVoices = 8;
@@ -105,7 +124,7 @@ public:
     std::array<bool, numParts> mute {};
     std::array<float, 36> partClipboard {};
     bool clipboardFilled = false;
-    juce::StringArray soundNames;
+    SoundNameList soundNames;
     std::array<std::atomic<float>, numParts> partMeters {};
 
     vorn::CCMapper ccMapper;
@@ -118,6 +137,13 @@ public:
     PartSnapshotTables partSnapshots; // this block's settings of the twelve parts
     juce::MidiBuffer pieceMidi; // the MIDI of one piece of an over-long host block
     static constexpr int pieceMidiCapacity = 32768; // bytes reserved for it
+
+    // Held while the whole state is read into a chunk or replaced (from a
+    // chunk or by a program-change preset load), so that a chunk never mixes
+    // two states. The audio thread takes it only for the immediate
+    // program-change load. Recursive, in case a host asks for the chunk from
+    // inside a parameter notification that a load sends it.
+    std::recursive_mutex stateChangeLock;
 
 private:
     // Block processing (TessaronAudioProcessorBlock.cpp).

@@ -127,8 +127,8 @@ void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const DenormalGuard denormalGuard;
     const int totalNumOutputChannels = getTotalNumOutputChannels();
 
-    // program change: handleProgramChange (midi);
-    // controllers: ccMapper.processMidiBuffer (midi, parameters);
+    handleProgramChange (midi);
+    ccMapper.processMidiBuffer (midi, parameters);
 
     const bool mainMix = ! multiOutput.load (std::memory_order_relaxed) || totalNumOutputChannels == 2;
 

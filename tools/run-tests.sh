@@ -1,10 +1,15 @@
 #!/bin/sh
-# Builds and runs every test: a release build, then a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: a release build; a build with AddressSanitizer
+# and UndefinedBehaviorSanitizer; the threaded tests under ThreadSanitizer;
+# and each libFuzzer target for a bounded time on its seed corpus.
+#
+# The sanitizer and fuzzer builds compile only the targets they run.
+# FUZZ_SECONDS sets how long each fuzz target runs (20 by default).
 set -e
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-20}
 
 "$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
@@ -13,3 +18,31 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
     -DTESSARON_SANITIZERS=address,undefined -DTESSARON_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+# ThreadSanitizer: the tests that drive the shared state from several threads
+# at once (test suites whose names end in "Threaded").
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTESSARON_SANITIZERS=thread -DTESSARON_BUILD_BENCHMARKS=OFF
+cmake --build "$root/build-tsan" --target tessaron_unit_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    "$root/tests/with-temp-home.sh" "$root/build-tsan/tests/tessaron_unit_tests" --gtest_filter='*Threaded.*'
+
+# libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs
+# go to a corpus folder in the build tree; the committed seeds stay as they are.
+fuzz_targets="state_chunk preset midi_map"
+cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARON_SANITIZERS=address,undefined \
+    -DTESSARON_BUILD_FUZZERS=ON -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF
+# shellcheck disable=SC2046
+cmake --build "$root/build-fuzz" --target $(for target in $fuzz_targets; do printf 'tessaron_fuzz_%s ' "$target"; done)
+
+for target in $fuzz_targets; do
+    corpus="$root/build-fuzz/corpus/$target"
+    artifacts="$root/build-fuzz/artifacts"
+    mkdir -p "$corpus" "$artifacts"
+    echo "fuzzing $target for $fuzz_seconds s"
+    UBSAN_OPTIONS=print_stacktrace=1 \
+        "$root/tests/with-temp-home.sh" "$root/build-fuzz/tests/fuzz/tessaron_fuzz_$target" \
+        -max_total_time="$fuzz_seconds" -timeout=10 -max_len=16384 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$target-" "$corpus" "$root/tests/fuzz/corpus/$target"
+done

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// Writes the plug-in state chunk. Built on the value-tree state, it starts
+// from the XML of the current state tree; the add functions append elements
+// after its last child; the destructor wraps the XML into the destination
+// block in the chunk layout (StateChunkFormat), replacing what the block held.
+class StateSaver
+{
+public:
+    StateSaver (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination);
+    ~StateSaver();
+
+    StateSaver (const StateSaver&) = delete;
+    StateSaver& operator= (const StateSaver&) = delete;
+
+    // An element tagged with the name, whose attribute of the same name holds
+    // the integer as decimal text.
+    void addIntChild (const juce::String& name, int value);
+
+    // An element tagged with the name, whose attribute of the same name holds
+    // the text.
+    void addStringChild (const juce::String& name, const juce::String& text);
+
+    // Appends a ready element; a null one is ignored.
+    void addChildElement (std::unique_ptr<juce::XmlElement> element);
+
+private:
+    juce::MemoryBlock& destination;
+    std::unique_ptr<juce::XmlElement> xml;
+};

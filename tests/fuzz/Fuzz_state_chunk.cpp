@@ -1,0 +1,42 @@
+// The host's state chunk: any bytes given to setStateInformation. Whatever
+// was read, every chunk that the processor then writes must be readable, so
+// that no input can leave a state that the host cannot restore.
+
+#include "FuzzSupport.h"
+
+#include "engine/StateChunkFormat.h"
+
+namespace
+{
+juce::MemoryBlock writeReadableChunk (TessaronAudioProcessor& processor)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+
+    if (StateChunkFormat::read (chunk.getData(), (int) chunk.getSize()) == nullptr)
+    {
+        std::fprintf (stderr, "unreadable chunk:\n%s\n", static_cast<const char*> (chunk.getData()) + 8);
+        fuzzsupport::fail ("the processor wrote a chunk that it cannot read");
+    }
+
+    return chunk;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzzsupport::refuseOutsideTemporaryHome();
+    fuzzsupport::processor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    auto& processor = fuzzsupport::processor();
+    processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
+
+    const auto written = writeReadableChunk (processor);
+    processor.setStateInformation (written.getData(), (int) written.getSize());
+    writeReadableChunk (processor);
+    return 0;
+}

@@ -1,0 +1,1 @@
+﻿<!-- a comment --><!DOCTYPE Tessaron SYSTEM "x.dtd"><Other x="&#x41;&#66;&lt;"><PARAM id="C_Pan" value="nan"/><![CDATA[text]]></Other>
