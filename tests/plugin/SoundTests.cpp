@@ -55,6 +55,42 @@ TEST_F (PluginSound, NotesOfEveryPartSoundOnTheMainOutput)
     }
 }
 
+// The output mode travels in the state chunk, as "multiOutState" 0 or 1; the
+// one-character change keeps the chunk's length.
+void switchToMultiOutput (VstHost& host)
+{
+    auto chunk = host.getChunk();
+    const std::string off = "multiOutState=\"0\"";
+    auto text = std::string (chunk.begin(), chunk.end());
+    const auto where = text.find (off);
+    ASSERT_NE (where, std::string::npos);
+    chunk[where + off.size() - 2] = '1';
+    host.setChunk (chunk);
+}
+
+TEST_F (PluginSound, InMultiOutputModeEachPartSoundsOnItsOwnPair)
+{
+    switchToMultiOutput (*host);
+
+    for (int part = 0; part < 12; ++part)
+    {
+        const auto out = host->render (8192, { noteOn (1000, 60 + part) });
+        ASSERT_EQ (out.size(), 32u);
+
+        for (size_t channel = 0; channel < out.size(); ++channel)
+        {
+            const bool ownPair = channel / 2 == static_cast<size_t> (part);
+
+            if (ownPair)
+                EXPECT_GT (peak (out[channel], 1000, 8192), 0.05f) << "part " << part << ", channel " << channel;
+            else
+                EXPECT_EQ (peak (out[channel], 0, 8192), 0.0f) << "part " << part << ", channel " << channel;
+        }
+
+        host->render (44100, {}); // let the note end
+    }
+}
+
 TEST_F (PluginSound, NoteEndsWithItsEnvelopeNotWithNoteOff)
 {
     // Default release 200 ms: a note is over after about 210 ms at 44.1 kHz,
