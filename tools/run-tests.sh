@@ -10,14 +10,28 @@ set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-20}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+passed=0
+
+# Runs ctest in a build tree, stops at any failure, and adds its number of
+# tests to the total.
+run_ctest() {
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$log"
+    count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+    if [ -z "$count" ]; then
+        echo "tests failed in $1"
+        exit 1
+    fi
+    passed=$((passed + count))
+}
 
 "$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+run_ctest "$root/build"
 
 "$root/tools/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTESSARON_SANITIZERS=address,undefined -DTESSARON_BUILD_BENCHMARKS=OFF
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
 # ThreadSanitizer: the tests that drive the shared state from several threads
 # at once (test suites whose names end in "Threaded").
@@ -25,7 +39,13 @@ cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
     -DTESSARON_SANITIZERS=thread -DTESSARON_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-tsan" --target tessaron_unit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    "$root/tests/with-temp-home.sh" "$root/build-tsan/tests/tessaron_unit_tests" --gtest_filter='*Threaded.*'
+    "$root/tests/with-temp-home.sh" "$root/build-tsan/tests/tessaron_unit_tests" --gtest_filter='*Threaded.*' | tee "$log"
+count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log")
+if [ -z "$count" ] || grep -q '^\[  FAILED  \]' "$log"; then
+    echo "threaded tests failed under ThreadSanitizer"
+    exit 1
+fi
+passed=$((passed + count))
 
 # libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs
 # go to a corpus folder in the build tree; the committed seeds stay as they are.
@@ -45,4 +65,7 @@ for target in $fuzz_targets; do
         "$root/tests/with-temp-home.sh" "$root/build-fuzz/tests/fuzz/tessaron_fuzz_$target" \
         -max_total_time="$fuzz_seconds" -timeout=10 -max_len=16384 -print_final_stats=1 \
         -artifact_prefix="$artifacts/$target-" "$corpus" "$root/tests/fuzz/corpus/$target"
+    passed=$((passed + 1))
 done
+
+echo "$passed passed, 0 failed"
