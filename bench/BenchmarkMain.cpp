@@ -3,18 +3,15 @@
 //
 //     tests/with-temp-home.sh build/bench/tessaron_bench
 
+#include "tests/TemporaryHome.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 int main (int argc, char** argv)
 {
-    const char* home = std::getenv ("HOME");
-    const char* testHome = std::getenv ("TESSARON_TEST_HOME");
-
-    if (home == nullptr || testHome == nullptr || std::string (home) != testHome)
+    if (! isInsideTemporaryHome())
     {
         std::fprintf (stderr, "Run inside a temporary home folder: tests/with-temp-home.sh %s\n", argv[0]);
         return 2;

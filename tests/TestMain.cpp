@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
-#include <cstdlib>
+#include "tests/TemporaryHome.h"
+
 #include <iostream>
 
 // The engine's tests read and write presets, preferences and logs, so they
 // run only inside the temporary home folder that with-temp-home.sh makes.
 int main (int argc, char** argv)
 {
-    const char* home = std::getenv ("HOME");
-    const char* testHome = std::getenv ("TESSARON_TEST_HOME");
-
-    if (home == nullptr || testHome == nullptr || std::string (home) != testHome)
+    if (! isInsideTemporaryHome())
     {
         std::cerr << "Refusing to run outside a temporary home folder: use tests/with-temp-home.sh or ctest\n";
         return 2;

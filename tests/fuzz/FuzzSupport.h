@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/TessaronAudioProcessor.h"
+#include "tests/TemporaryHome.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,10 +19,7 @@ namespace fuzzsupport
 {
 inline void refuseOutsideTemporaryHome()
 {
-    const char* home = std::getenv ("HOME");
-    const char* testHome = std::getenv ("TESSARON_TEST_HOME");
-
-    if (home == nullptr || testHome == nullptr || std::string (home) != testHome)
+    if (! isInsideTemporaryHome())
     {
         std::fprintf (stderr, "Refusing to run outside a temporary home folder: use tests/with-temp-home.sh\n");
         std::exit (2);
@@ -43,5 +41,14 @@ inline TessaronAudioProcessor& processor()
 {
     std::fprintf (stderr, "%s\n", what);
     std::abort();
+}
+
+// What every target's LLVMFuzzerInitialize does: check the home folder and
+// build the processor before the first input.
+inline int initialise()
+{
+    refuseOutsideTemporaryHome();
+    processor();
+    return 0;
 }
 } // namespace fuzzsupport

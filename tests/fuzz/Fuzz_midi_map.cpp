@@ -34,9 +34,7 @@ juce::MidiBuffer allControllers()
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzzsupport::refuseOutsideTemporaryHome();
-    fuzzsupport::processor();
-    return 0;
+    return fuzzsupport::initialise();
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

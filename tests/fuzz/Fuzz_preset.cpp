@@ -16,9 +16,7 @@ juce::File homeFile (const char* name)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzzsupport::refuseOutsideTemporaryHome();
-    fuzzsupport::processor();
-    return 0;
+    return fuzzsupport::initialise();
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -25,9 +25,7 @@ juce::MemoryBlock writeReadableChunk (TessaronAudioProcessor& processor)
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzzsupport::refuseOutsideTemporaryHome();
-    fuzzsupport::processor();
-    return 0;
+    return fuzzsupport::initialise();
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -3,15 +3,16 @@
 // events in the blocks that the host renders.
 
 #include "VstHost.h"
+#include "tests/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 namespace
 {
@@ -22,14 +23,6 @@ constexpr int levelIndex = 33; // C_Level
 std::string presetRoot()
 {
     return std::string (std::getenv ("HOME")) + "/.config/Tolvane_Works/Presets/Tessaron";
-}
-
-void makeFolders (const std::string& path)
-{
-    for (size_t slash = 1; slash != std::string::npos; slash = path.find ('/', slash + 1))
-        mkdir (path.substr (0, slash).c_str(), 0755);
-
-    mkdir (path.c_str(), 0755);
 }
 
 void writeText (const std::string& path, const std::string& text)
@@ -72,19 +65,10 @@ std::string replaced (std::string text, const std::string& from, const std::stri
     return at == std::string::npos ? text : text.replace (at, from.size(), to);
 }
 
-// These tests write and delete preset files, so they run only inside the
-// temporary home folder that tests/with-temp-home.sh (and so ctest) sets up.
-bool isTemporaryHome()
-{
-    const char* home = std::getenv ("HOME");
-    const char* testHome = std::getenv ("TESSARON_TEST_HOME");
-    return home != nullptr && testHome != nullptr && std::string (home) == testHome;
-}
-
 void removePresetRoot()
 {
-    if (isTemporaryHome())
-        std::system (("rm -rf '" + presetRoot() + "'").c_str());
+    if (isInsideTemporaryHome())
+        std::filesystem::remove_all (presetRoot());
 }
 
 class PluginState : public ::testing::Test
@@ -92,7 +76,7 @@ class PluginState : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE (isTemporaryHome()) << "run through tests/with-temp-home.sh or ctest";
+        ASSERT_TRUE (isInsideTemporaryHome()) << "run through tests/with-temp-home.sh or ctest";
         removePresetRoot();
     }
 
@@ -182,7 +166,7 @@ TEST_F (PluginState, MappedControllersMoveParametersWithGestures)
 
 TEST_F (PluginState, ProgramChangesLoadPresetsOfTheMidiFolder)
 {
-    makeFolders (presetRoot() + "/MIDI");
+    std::filesystem::create_directories (presetRoot() + "/MIDI");
     writeText (presetRoot() + "/MIDI/Only.tpp",
                "<Tessaron C_Sound_Name=\"Only kick\"><PARAM id=\"C_Cutoff\" value=\"40.0\"/></Tessaron>");
 
