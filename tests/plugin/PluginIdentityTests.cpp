@@ -1,25 +1,13 @@
 // The plug-in as a VST 2.x host sees it, through our test host.
 
-#include "VstHost.h"
-
-#include <gtest/gtest.h>
+#include "StartedPlugin.h"
 
 #include <cstdio>
 #include <memory>
 
 namespace
 {
-class Plugin : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
-        host->start (44100.0, 512);
-    }
-
-    std::unique_ptr<VstHost> host;
-};
+using Plugin = StartedPlugin;
 
 TEST_F (Plugin, Identity)
 {

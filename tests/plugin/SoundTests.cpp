@@ -1,8 +1,6 @@
 // Notes sent through the VST 2.x interface come back as sound.
 
-#include "VstHost.h"
-
-#include <gtest/gtest.h>
+#include "StartedPlugin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,17 +23,7 @@ float peak (const std::vector<float>& channel, size_t start, size_t end)
     return loudest;
 }
 
-class PluginSound : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
-        host->start (44100.0, 512);
-    }
-
-    std::unique_ptr<VstHost> host;
-};
+using PluginSound = StartedPlugin;
 
 TEST_F (PluginSound, NotesOfEveryPartSoundOnTheMainOutput)
 {
