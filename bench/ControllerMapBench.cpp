@@ -44,7 +44,7 @@ struct ControllerMapSetup
         {
             juce::MidiBuffer learnFrom;
             learnFrom.addEvent (juce::MidiMessage::controllerEvent (1, i % 100, 0), 0);
-            processor.ccMapper.processMidiBuffer (learnFrom, processor.parameters);
+            processor.ccMapper.processMidiBuffer (learnFrom);
             processor.ccMapper.learnParameter (static_cast<juce::RangedAudioParameter*> (processor.getParameters()[i])->paramID);
         }
 
@@ -63,7 +63,7 @@ void controllerPass (benchmark::State& state)
     const auto before = allocations.load();
 
     for (auto _ : state)
-        setup.processor.ccMapper.processMidiBuffer (setup.midi, setup.processor.parameters);
+        setup.processor.ccMapper.processMidiBuffer (setup.midi);
 
     state.counters["allocations per block"] = benchmark::Counter ((double) (allocations.load() - before) / (double) state.iterations());
 }

@@ -55,7 +55,8 @@ private:
 };
 
 //==============================================================================
-CCMapper::CCMapper()
+CCMapper::CCMapper (juce::AudioProcessorValueTreeState& parametersToControl)
+    : parameters (parametersToControl)
 {
     publishBindings();
 }
@@ -147,7 +148,7 @@ juce::ValueTree CCMapper::copyMapTree() const
 }
 
 //==============================================================================
-void CCMapper::processMidiBuffer (const juce::MidiBuffer& midi, juce::AudioProcessorValueTreeState& parameters)
+void CCMapper::processMidiBuffer (const juce::MidiBuffer& midi)
 {
     std::array<int, numControllers> newestValues;
     newestValues.fill (noValue);
@@ -180,16 +181,16 @@ void CCMapper::processMidiBuffer (const juce::MidiBuffer& midi, juce::AudioProce
 
     for (int controller = 0; controller < numControllers; ++controller)
         if (newestValues[(size_t) controller] != noValue)
-            applyToBindings (read.get(), controller, newestValues[(size_t) controller], parameters);
+            applyToBindings (read.get(), controller, newestValues[(size_t) controller]);
 }
 
-void CCMapper::applyControllerValue (int controller, int value, juce::AudioProcessorValueTreeState& parameters)
+void CCMapper::applyControllerValue (int controller, int value)
 {
     const ReadScope read (*this);
-    applyToBindings (read.get(), controller, value, parameters);
+    applyToBindings (read.get(), controller, value);
 }
 
-void CCMapper::applyToBindings (const Bindings& bindings, int controller, int value, juce::AudioProcessorValueTreeState& parameters)
+void CCMapper::applyToBindings (const Bindings& bindings, int controller, int value)
 {
     const auto normalisedValue = (float) value * (1.0f / 127.0f);
 
@@ -198,12 +199,9 @@ void CCMapper::applyToBindings (const Bindings& bindings, int controller, int va
         if (binding.controller != controller)
             continue;
 
-        if (auto* parameter = parameters.getParameter (binding.parameterID))
-        {
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (normalisedValue);
-            parameter->endChangeGesture();
-        }
+        binding.parameter->beginChangeGesture();
+        binding.parameter->setValueNotifyingHost (normalisedValue);
+        binding.parameter->endChangeGesture();
     }
 }
 
@@ -214,7 +212,8 @@ void CCMapper::publishBindings()
     bindings->reserve ((size_t) mapTree.getNumChildren());
 
     for (const auto& child : mapTree)
-        bindings->push_back ({ child.getType().toString(), (int) child.getProperty (ccPropertyName) });
+        if (auto* parameter = parameters.getParameter (child.getType().toString()))
+            bindings->push_back ({ parameter, (int) child.getProperty (ccPropertyName) });
 
     const auto* previous = publishedBindings.exchange (bindings.release());
 

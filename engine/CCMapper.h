@@ -21,8 +21,12 @@ namespace vorn
 //
 // Threads: the tree itself is touched only by the writers, one at a time
 // under writerLock. After every change the writer publishes an immutable copy
-// of the bindings (identifier and number, in map order) through an atomic
+// of the bindings (parameter and number, in map order) through an atomic
 // pointer, which the audio thread reads without locking or allocating. The
+// writer finds each binding's parameter by its identifier, so the audio
+// thread never looks a parameter up by name; a binding whose identifier
+// names no parameter is left out of the copy, and its controller moves
+// nothing. The
 // audio thread counts readerEpoch up on entering and on leaving its read, so
 // the epoch is odd exactly while it may hold a copy. A replaced copy is kept
 // in a retired list, stamped with the epoch seen after the swap, and deleted
@@ -33,7 +37,8 @@ namespace vorn
 class CCMapper
 {
 public:
-    CCMapper();
+    // The mapper moves parameters of this value-tree state.
+    explicit CCMapper (juce::AudioProcessorValueTreeState& parametersToControl);
     ~CCMapper();
 
     CCMapper (const CCMapper&) = delete;
@@ -64,11 +69,11 @@ public:
     // Audio thread. Notes the newest value of every controller in the block
     // (any channel; controller 123 and numbers above 127 skipped) and applies
     // them in ascending controller order.
-    void processMidiBuffer (const juce::MidiBuffer& midi, juce::AudioProcessorValueTreeState& parameters);
+    void processMidiBuffer (const juce::MidiBuffer& midi);
 
     // Audio thread. Sets every parameter bound to the controller to
     // value / 127 inside a change gesture, in map order.
-    void applyControllerValue (int controller, int value, juce::AudioProcessorValueTreeState& parameters);
+    void applyControllerValue (int controller, int value);
 
     // Any thread. The number of bindings, and a copy of the tree.
     int getNumBindings() const;
@@ -79,7 +84,7 @@ public:
 private:
     struct Binding
     {
-        juce::String parameterID;
+        juce::RangedAudioParameter* parameter;
         int controller;
     };
 
@@ -96,8 +101,9 @@ private:
 
     void publishBindings();
     void deleteRetiredBindingsNoLongerRead();
-    static void applyToBindings (const Bindings& bindings, int controller, int value, juce::AudioProcessorValueTreeState& parameters);
+    static void applyToBindings (const Bindings& bindings, int controller, int value);
 
+    juce::AudioProcessorValueTreeState& parameters;
     mutable std::mutex writerLock;
     juce::ValueTree mapTree { midiMapTagName };
     std::vector<RetiredBindings> retired;

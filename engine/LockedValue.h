@@ -34,6 +34,14 @@ public:
         // newValue now holds the old value, released here without the lock.
     }
 
+    // Changes the value in place under the mutex; the change must be quick.
+    template <typename Change>
+    void update (Change&& change)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        change (value);
+    }
+
     operator Value() const { return get(); }
 
     LockedValue& operator= (Value newValue)

@@ -10,19 +10,14 @@ constexpr int headerSize = 8;
 
 void StateChunkFormat::write (const juce::XmlElement& element, juce::MemoryBlock& destination)
 {
-    {
-        juce::MemoryOutputStream out (destination, false);
-        out.writeInt ((int) magic);
-        out.writeInt (0);
-        element.writeTo (out, juce::XmlElement::TextFormat().singleLine().withoutHeader());
-        out.writeByte (0);
-    }
+    const auto text = element.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    const auto textLength = text.getNumBytesAsUTF8();
 
-    const auto textLength = (juce::uint32) (destination.getSize() - (size_t) headerSize - 1);
-    auto* lengthBytes = static_cast<juce::uint8*> (destination.getData()) + 4;
-
-    for (int i = 0; i < 4; ++i)
-        lengthBytes[i] = (juce::uint8) (textLength >> (8 * i));
+    juce::MemoryOutputStream out (destination, false); // sizes the block to what it wrote
+    out.writeInt ((int) magic);
+    out.writeInt ((int) (juce::uint32) textLength);
+    out.write (text.toRawUTF8(), textLength);
+    out.writeByte (0);
 }
 
 std::unique_ptr<juce::XmlElement> StateChunkFormat::read (const void* data, int sizeInBytes)

@@ -104,7 +104,8 @@ TessaronAudioProcessor::BusesProperties TessaronAudioProcessor::makeBusesPropert
 TessaronAudioProcessor::TessaronAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
       parameters (*this, &undoManager),
-      randomiser (parameters)
+      randomiser (parameters),
+      ccMapper (parameters)
 {
     juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
     presetManager.createPresetFolders();
@@ -140,11 +141,7 @@ TessaronAudioProcessor::TessaronAudioProcessor()
     loadUIScaleFromPreferences();
     presetManager.loadStartupPreset (parameters, "Vorizivod_Ira");
 
-    for (int part = 0; part < numParts; ++part)
-    {
-        const auto key = getPartName (part) + "_" + soundNameSuffix;
-        soundNames.set (part, parameters.state.getProperty (key, soundNames[part]).toString());
-    }
+    takeSoundNamesFromState();
 }
 
 TessaronAudioProcessor::~TessaronAudioProcessor()

@@ -81,6 +81,10 @@ public:
     // thread and the editor's deferred load both go through here.
     void performProgramChangeLoad (const juce::File& presetFile);
 
+    // Each part's sound name from the state tree's sound-name property; a part
+    // whose property is missing keeps its name.
+    void takeSoundNamesFromState();
+
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 

@@ -128,7 +128,7 @@ void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const int totalNumOutputChannels = getTotalNumOutputChannels();
 
     handleProgramChange (midi);
-    ccMapper.processMidiBuffer (midi, parameters);
+    ccMapper.processMidiBuffer (midi);
 
     const bool mainMix = ! multiOutput.load (std::memory_order_relaxed) || totalNumOutputChannels == 2;
 

@@ -120,16 +120,19 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
 
     if (presetManager.loadPreset (presetFile, parameters).wasOk())
-    {
-        const auto loadedTree = parameters.copyState();
-        auto names = getNamesOfAllParts (soundNames);
-
-        for (int part = 0; part < numParts; ++part)
-            names.set (part, loadedTree.getProperty (getSoundNameKey (part, soundNameSuffix), names[part]).toString());
-
-        soundNames.setAll (names);
-    }
+        takeSoundNamesFromState();
 
     presetManager.currentPresetName = presetFile.getFileNameWithoutExtension();
     presetManager.currentPresetPath = presetFile.getFullPathName();
+}
+
+void TessaronAudioProcessor::takeSoundNamesFromState()
+{
+    const auto tree = parameters.copyState();
+    auto names = getNamesOfAllParts (soundNames);
+
+    for (int part = 0; part < numParts; ++part)
+        names.set (part, tree.getProperty (getSoundNameKey (part, soundNameSuffix), names[part]).toString());
+
+    soundNames.setAll (names);
 }

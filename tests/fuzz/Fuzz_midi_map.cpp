@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (size_t i = 0; i + 3 <= size; i += 3)
         midi.addEvent (data + i, 3, (int) i);
 
-    mapper.processMidiBuffer (midi, processor.parameters);
-    mapper.processMidiBuffer (allControllers(), processor.parameters);
+    mapper.processMidiBuffer (midi);
+    mapper.processMidiBuffer (allControllers());
     getLastProgramChange (midi);
     return 0;
 }

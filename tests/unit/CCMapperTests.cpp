@@ -40,7 +40,7 @@ class ControllerMap : public ::testing::Test
 protected:
     void receive (std::initializer_list<std::vector<juce::uint8>> messages)
     {
-        mapper().processMidiBuffer (midiWith (messages), processor.parameters);
+        mapper().processMidiBuffer (midiWith (messages));
     }
 
     void learn (const juce::String& parameterID, int controller)
@@ -207,8 +207,8 @@ TEST_F (ControllerMap, EmptyMapStillNotesTheController)
 TEST_F (ControllerMap, ApplyingOneControllerDirectly)
 {
     learn ("F_Drive", 30);
-    mapper().applyControllerValue (30, 127, processor.parameters);
-    mapper().applyControllerValue (31, 0, processor.parameters);
+    mapper().applyControllerValue (30, 127);
+    mapper().applyControllerValue (31, 0);
 
     EXPECT_FLOAT_EQ (normalisedValueOf (processor, "F_Drive"), 1.0f);
 }
@@ -222,7 +222,7 @@ TEST_F (ControllerMap, ApplyingFromAParameterListenerDuringTheControllerPass)
             if (! done)
             {
                 done = true;
-                owner->ccMapper.applyControllerValue (21, 127, owner->parameters);
+                owner->ccMapper.applyControllerValue (21, 127);
             }
         }
 

@@ -16,7 +16,7 @@ const juce::StringArray unusualNames { "Kick \"A\" <1>", "Snare & Rim", "Ümlaut
 
 void learn (TessaronAudioProcessor& processor, const juce::String& parameterID, int controller)
 {
-    processor.ccMapper.processMidiBuffer (midiWith ({ { 0xb0, (juce::uint8) controller, 0 } }), processor.parameters);
+    processor.ccMapper.processMidiBuffer (midiWith ({ { 0xb0, (juce::uint8) controller, 0 } }));
     processor.ccMapper.learnParameter (parameterID);
 }
 
