@@ -2,13 +2,66 @@
 
 #include <algorithm>
 #include <cstring>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 thread_local VstHost* VstHost::current = nullptr;
 
 namespace
 {
 using PluginEntry = AEffect* (*) (audioMasterCallback);
+
+// The system's dynamic loader: LoadLibrary on Windows, dlopen elsewhere.
+#ifdef _WIN32
+void* openLibrary (const std::string& path)
+{
+    return LoadLibraryA (path.c_str());
+}
+
+std::string lastLoaderError()
+{
+    return "Windows error " + std::to_string (GetLastError());
+}
+
+void* findSymbol (void* library, const char* name)
+{
+    return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (library), name));
+}
+
+void closeLibrary (void* library)
+{
+    FreeLibrary (static_cast<HMODULE> (library));
+}
+#else
+void* openLibrary (const std::string& path)
+{
+    return dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+std::string lastLoaderError()
+{
+    const auto* message = dlerror();
+    return message != nullptr ? message : "unknown error";
+}
+
+void* findSymbol (void* library, const char* name)
+{
+    return dlsym (library, name);
+}
+
+void closeLibrary (void* library)
+{
+    dlclose (library);
+}
+#endif
 
 constexpr int hostVstVersion = 2400;
 constexpr double hostTempo = 120.0;
@@ -103,16 +156,16 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int, in
 
 VstHost::VstHost (const std::string& libraryPath)
 {
-    library = dlopen (libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library = openLibrary (libraryPath);
 
     if (library == nullptr)
-        throw Error ("cannot load plug-in library '" + libraryPath + "': " + dlerror());
+        throw Error ("cannot load plug-in library '" + libraryPath + "': " + lastLoaderError());
 
-    auto entry = reinterpret_cast<PluginEntry> (dlsym (library, "VSTPluginMain"));
+    auto entry = reinterpret_cast<PluginEntry> (findSymbol (library, "VSTPluginMain"));
 
     if (entry == nullptr)
     {
-        dlclose (library);
+        closeLibrary (library);
         throw Error ("'" + libraryPath + "' has no VSTPluginMain entry point");
     }
 
@@ -122,7 +175,7 @@ VstHost::VstHost (const std::string& libraryPath)
 
     if (plugin == nullptr || plugin->magic != kEffectMagic)
     {
-        dlclose (library);
+        closeLibrary (library);
         throw Error ("'" + libraryPath + "' returned no VST 2.x plug-in from VSTPluginMain");
     }
 
@@ -136,7 +189,7 @@ VstHost::~VstHost()
         stop();
 
     dispatch (effClose);
-    dlclose (library);
+    closeLibrary (library);
 }
 
 intptr_t VstHost::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt) const

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// A VST 2.x host for one plug-in library: loads it with dlopen, creates the
-// effect through VSTPluginMain and drives it through its dispatcher, as a
-// digital audio workstation would.
+// A VST 2.x host for one plug-in library: loads it with the system's loader
+// (dlopen, or LoadLibrary on Windows), creates the effect through
+// VSTPluginMain and drives it through its dispatcher, as a digital audio
+// workstation would.
 class VstHost
 {
 public:
