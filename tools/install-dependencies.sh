@@ -7,6 +7,8 @@ packages="
     juce-modules-source juce-tools fst-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    fonts-roboto-unhinted
+    xvfb twm x11-utils xdotool imagemagick
 "
 
 if [ "$(id -u)" -eq 0 ]; then

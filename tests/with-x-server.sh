@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs a program with an X server of its own (Xvfb) and a window manager
+# (twm), as the editor's window and menu tests need: JUCE's windows abort on a
+# bare X server without a window manager. The display number is picked by
+# Xvfb, so several of these can run at once.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-x.XXXXXX") || exit 1
+
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+
+tries=0
+until [ -s "$tmp/display" ]; do
+    tries=$((tries + 1))
+    if [ $tries -gt 200 ] || ! kill -0 $xvfb 2>/dev/null; then
+        echo "Xvfb did not start:" >&2
+        cat "$tmp/xvfb.log" >&2
+        kill $xvfb 2>/dev/null
+        rm -rf "$tmp"
+        exit 1
+    fi
+    sleep 0.05
+done
+
+DISPLAY=":$(head -n 1 "$tmp/display")"
+export DISPLAY
+
+# Without these settings twm places new windows interactively, grabbing the
+# server until someone clicks, and the program under test hangs.
+cat > "$tmp/twmrc" <<'TWMRC'
+RandomPlacement
+UsePPosition "on"
+NoTitle
+TWMRC
+twm -f "$tmp/twmrc" -display "$DISPLAY" 2>"$tmp/twm.log" &
+wm=$!
+sleep 0.3
+
+"$@"
+status=$?
+
+kill $wm $xvfb 2>/dev/null
+wait $wm $xvfb 2>/dev/null
+rm -rf "$tmp"
+exit $status

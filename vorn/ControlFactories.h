@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace vorn
+{
+// A small caption: light text, transparent background, not editable, centred,
+// height 10 in the default typeface.
+std::unique_ptr<juce::Label> createSmallLabel (const juce::String& text);
+
+// A flat, momentary text button whose text turns textOnColour while pressed.
+std::unique_ptr<juce::TextButton> createTextButton (const juce::String& text, juce::Colour textOnColour);
+
+// An image button that toggles on click, showing onImage while on or held
+// down; it copies both drawables.
+std::unique_ptr<juce::DrawableButton> createDrawableButton (const juce::Drawable& normalImage, const juce::Drawable& onImage);
+} // namespace vorn

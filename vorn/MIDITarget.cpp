@@ -1,0 +1,6 @@
+#include "vorn/MIDITarget.h"
+
+namespace vorn
+{
+void MIDITarget::showMappingMenu() {}
+} // namespace vorn
