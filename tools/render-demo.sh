@@ -5,12 +5,16 @@
 # output is written to a 32-bit float stereo WAV file.
 #
 #   tools/render-demo.sh [PLUGIN.so [OUTPUT.wav]]
+#
+# TESSARON_HOST names another build of the host, and TESSARON_HOST_RUNNER a
+# program that starts it (wine, for the Windows build).
 set -e
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 plugin=${1:-$root/build/Tessaron.so}
 output=${2:-$root/build/tessaron-demo.wav}
-host=$root/build/tools/vsthost/tessaron-host
+host=${TESSARON_HOST:-$root/build/tools/vsthost/tessaron-host}
+runner=${TESSARON_HOST_RUNNER:-}
 rate=44100
 step=11025 # an eighth note at 120 BPM
 
@@ -35,5 +39,5 @@ length=$((position + rate))
 
 mkdir -p "$(dirname "$output")"
 # shellcheck disable=SC2086
-"$host" "$plugin" --rate "$rate" $events --render "$length" --channels 0,1 --wav "$output" >/dev/null
+$runner "$host" "$plugin" --rate "$rate" $events --render "$length" --channels 0,1 --wav "$output" >/dev/null
 echo "demo: $output ($((length / rate)) s, all twelve parts, default parameters)"

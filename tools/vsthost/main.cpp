@@ -1,6 +1,7 @@
 // tessaron-host: loads a VST 2.x plug-in library and drives it as a host
 // would, from the command line. Run without arguments for its usage.
 
+#include "EditorWindow.h"
 #include "VstHost.h"
 #include "WavWriter.h"
 
@@ -28,7 +29,9 @@ const char* const usage =
     "                       (for example 0:903C64 is note 60 on, velocity 100)\n"
     "  --render SAMPLES     process SAMPLES samples with the queued MIDI\n"
     "  --channels A,B,...   output channels that --wav writes (0,1)\n"
-    "  --wav FILE           write the last render to a 32-bit float WAV file\n";
+    "  --wav FILE           write the last render to a 32-bit float WAV file\n"
+    "  --editor MS          open the editor in a window for MS milliseconds\n"
+    "                       (the Windows build; prints its size once it shows)\n";
 
 struct Failure : std::runtime_error
 {
@@ -225,6 +228,20 @@ struct Session
             wavChannels = parseChannels (argument);
         else if (action == "--wav")
             writeWav (argument);
+        else if (action == "--editor")
+            openEditor (argument);
+    }
+
+    void openEditor (const std::string& argument)
+    {
+        const auto milliseconds = parseInteger (argument, "editor time");
+
+        if (milliseconds < 0 || milliseconds > 3600000)
+            throw Failure ("invalid editor time: " + argument);
+
+        showEditor (host, static_cast<int> (milliseconds), [] (int width, int height)
+                    { std::cout << "editor open: " << width << " x " << height << std::endl; });
+        std::cout << "editor closed" << std::endl;
     }
 
     void writeWav (const std::string& path) const
