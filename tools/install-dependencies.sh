@@ -11,13 +11,28 @@ packages="
     xvfb twm x11-utils xdotool imagemagick
 "
 
+# The Windows build: MinGW-w64 with the posix thread model, zlib for it, the
+# source-package tools that build libpng and libjpeg for it, and wine to test it.
+windows_packages="
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev
+    wine wine64
+"
+
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 else
     sudo="sudo"
 fi
 
+# apt-get source (tools/build-windows.sh) needs Debian's source index.
+if ! grep -qsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    /etc/apt/sources.list.d/*.sources; then
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
+        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+        $sudo tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null
+fi
+
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086
-$sudo apt-get install -y -qq --no-install-recommends $packages
+$sudo apt-get install -y -qq --no-install-recommends $packages $windows_packages

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds and runs every test: a release build; a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer; the threaded tests under ThreadSanitizer;
-# and each libFuzzer target for a bounded time on its seed corpus.
+# each libFuzzer target for a bounded time on its seed corpus; and the 64-bit
+# Windows build, cross-built with MinGW-w64 and tested under wine against the
+# release build.
 #
 # The sanitizer and fuzzer builds compile only the targets they run.
 # FUZZ_SECONDS sets how long each fuzz target runs (20 by default).
@@ -68,4 +70,18 @@ for target in $fuzz_targets; do
     passed=$((passed + 1))
 done
 
-echo "$passed passed, 0 failed"
+"$root/tools/build-windows.sh"
+"$root/tools/test-windows.sh" build build-windows | tee "$log"
+count=$(sed -n 's/^windows: \([0-9]*\) passed, 0 failed.*/\1/p' "$log")
+skipped=$(sed -n 's/^windows: .* \([0-9]*\) skipped$/\1/p' "$log")
+if [ -z "$count" ]; then
+    echo "tests of the Windows build failed"
+    exit 1
+fi
+passed=$((passed + count))
+
+if [ "${skipped:-0}" -gt 0 ]; then
+    echo "$passed passed, 0 failed, $skipped skipped"
+else
+    echo "$passed passed, 0 failed"
+fi
