@@ -7,7 +7,13 @@
 #include <atomic>
 #include <memory>
 
-#if ! JUCE_WINDOWS
+#if JUCE_MINGW
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#elif ! JUCE_WINDOWS
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -34,6 +40,44 @@ void limitTimeForCrashLog()
     ::alarm (timeLimitSeconds);
 #endif
 }
+
+// The calling thread's stack, one frame a line. The framework's backtrace
+// has no MinGW form (and no debug symbols that Windows could read), so there
+// each frame is named by its module and the offset into it, which the
+// linker's map or addr2line turns into a function.
+juce::String getStackBacktrace()
+{
+#if JUCE_MINGW
+    void* stack[128];
+    const auto numFrames = static_cast<int> (CaptureStackBackTrace (0, 128, stack, nullptr));
+    juce::String backtrace;
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        HMODULE module = nullptr;
+        wchar_t modulePath[MAX_PATH] = {};
+        backtrace << i << ": ";
+
+        if (GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                static_cast<LPCWSTR> (stack[i]), &module)
+            && GetModuleFileNameW (module, modulePath, MAX_PATH) > 0)
+        {
+            const auto offset = static_cast<const char*> (stack[i]) - reinterpret_cast<const char*> (module);
+            backtrace << juce::File (juce::String (modulePath)).getFileName() << " + 0x" << juce::String::toHexString (static_cast<juce::int64> (offset));
+        }
+        else
+        {
+            backtrace << "0x" << juce::String::toHexString (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (stack[i])));
+        }
+
+        backtrace << juce::newLine;
+    }
+
+    return backtrace;
+#else
+    return juce::SystemStats::getStackBacktrace();
+#endif
+}
 } // namespace
 
 void writeCrashLog (void*)
@@ -49,7 +93,7 @@ void writeCrashLog (void*)
     limitTimeForCrashLog();
 
     const auto logger = openCrashLogger();
-    logger->logMessage (juce::SystemStats::getStackBacktrace());
+    logger->logMessage (getStackBacktrace());
     logSystemInfo (*logger);
 }
 

@@ -8,7 +8,8 @@
 
 // The application crash handler. It appends the logger's banner, the stack
 // backtrace and the system lines to the log. The argument is the framework's
-// crash information (on Linux the signal number) and is not used.
+// crash information (on Linux the signal number, on Windows the exception
+// pointers) and is not used.
 void writeCrashLog (void* crashInformation);
 
 // Logs the five system lines, one message each.

@@ -3,7 +3,8 @@
 # what a host sees (identity and parameters), renders of the same MIDI
 # (equal within float rounding: the same maths, not the same libm), the state
 # chunk carried from Linux to Windows and back, the Windows folders that the
-# plug-in uses, and a screenshot of the editor in a window under Xvfb.
+# plug-in uses, its crash log, and a screenshot of the editor in a window
+# under Xvfb.
 #
 #   tools/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #
@@ -175,6 +176,27 @@ windows_folders() {
         [ -d "$appdata/Tolvane_Works/Presets/Tessaron/MIDI" ] && [ ! -e "$XDG_CONFIG_HOME/Tolvane_Works" ]
 }
 
+# A crash of the host with the plug-in loaded reaches the plug-in's handler
+# through the unhandled-exception filter, which writes the log in the
+# application-data folder "Tolvane Works": banner, backtrace, system lines.
+crash_log() {
+    appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)
+    crash_log="$appdata/Tolvane Works/TessaronLog.txt"
+    rm -f "$crash_log"
+    if windows_host --crash; then
+        echo "the host did not crash"
+        return 1
+    fi
+    tr -d '\r' <"$crash_log" >"$work/crash-log.txt" || return 1
+    cat "$work/crash-log.txt"
+    grep -q '^Tolvane Works Tessaron$' "$work/crash-log.txt" &&
+        grep -q '^[0-9]*: Tessaron\.dll + 0x[0-9a-f]*$' "$work/crash-log.txt" &&
+        grep -q '^[0-9]*: tessaron-host\.exe + 0x[0-9a-f]*$' "$work/crash-log.txt" &&
+        grep -q '^Tessaron v 1\.1\.0$' "$work/crash-log.txt" &&
+        grep -q '^CPU : [0-9]* x [0-9]* MHz$' "$work/crash-log.txt" &&
+        grep -q '^Memory : [0-9]* MB$' "$work/crash-log.txt"
+}
+
 editor_shows() {
     shot="$windows_build/editor-wine.png"
     rm -f "$shot"
@@ -199,6 +221,7 @@ check "Linux state chunk loads in the Windows build" linux_state_in_windows
 check "Windows state chunk loads in the Linux build" windows_state_in_linux
 check "render of the loaded state" same_state_render
 check "presets folder in the Windows application data" windows_folders
+check "crash log with backtrace in the Windows application data" crash_log
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows

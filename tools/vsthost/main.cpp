@@ -31,7 +31,9 @@ const char* const usage =
     "  --channels A,B,...   output channels that --wav writes (0,1)\n"
     "  --wav FILE           write the last render to a 32-bit float WAV file\n"
     "  --editor MS          open the editor in a window for MS milliseconds\n"
-    "                       (the Windows build; prints its size once it shows)\n";
+    "                       (the Windows build; prints its size once it shows)\n"
+    "  --crash              crash the host on purpose (a write through a null\n"
+    "                       pointer), so that the plug-in's crash log shows\n";
 
 struct Failure : std::runtime_error
 {
@@ -230,7 +232,17 @@ struct Session
             writeWav (argument);
         else if (action == "--editor")
             openEditor (argument);
+        else if (action == "--crash")
+            crash();
     }
+
+    static void crash()
+    {
+        std::cout << "crashing" << std::endl;
+        *static_cast<volatile int*> (nullPointer) = 1;
+    }
+
+    static inline void* volatile nullPointer = nullptr;
 
     void openEditor (const std::string& argument)
     {
@@ -271,7 +283,7 @@ bool isKnownOption (const std::string& option)
 
 bool takesArgument (const std::string& option)
 {
-    return option != "--info" && option != "--params";
+    return option != "--info" && option != "--params" && option != "--crash";
 }
 } // namespace
 
