@@ -7,17 +7,17 @@ namespace vorn
 {
 namespace
 {
-const juce::Colour transparentWhite { 0x00ffffff };
+    const juce::Colour transparentWhite { 0x00ffffff };
 
-std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
-{
-    return juce::Drawable::createFromImageData (data, (size_t) size);
-}
+    std::unique_ptr<juce::Drawable> loadImage (const char* data, int size)
+    {
+        return juce::Drawable::createFromImageData (data, (size_t) size);
+    }
 
-juce::Rectangle<int> localBounds (int width, int height)
-{
-    return { 0, 0, width, height };
-}
+    juce::Rectangle<int> localBounds (int width, int height)
+    {
+        return { 0, 0, width, height };
+    }
 } // namespace
 
 ZKLook::ZKLook (const float* scaleAddress) : uiScale (scaleAddress)
@@ -67,8 +67,7 @@ juce::Typeface::Ptr ZKLook::getTypefaceForFont (const juce::Font&)
 }
 
 //==============================================================================
-void ZKLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
-                                   bool, bool isButtonDown)
+void ZKLook::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool, bool isButtonDown)
 {
     const auto r = localBounds (button.getWidth(), button.getHeight());
 
@@ -96,7 +95,7 @@ void ZKLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, 
 
     const auto alpha = button.isEnabled() ? 1.0f : 0.5f;
     const auto colourId = (button.getToggleState() || isButtonDown) ? juce::TextButton::textColourOnId
-                                                                     : juce::TextButton::textColourOffId;
+                                                                    : juce::TextButton::textColourOffId;
     g.setColour (button.findColour (colourId).withMultipliedAlpha (alpha));
 
     const auto width = button.getWidth();
@@ -109,8 +108,7 @@ void ZKLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, 
     const auto textWidth = width - leftIndent - rightIndent;
 
     if (textWidth > 0)
-        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, height - 2 * yIndent,
-                          juce::Justification::centred, 2);
+        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, height - 2 * yIndent, juce::Justification::centred, 2);
 }
 
 //==============================================================================
@@ -131,9 +129,7 @@ void ZKLook::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height,
     const auto w = (float) width;
     const auto h = (float) height;
 
-    g.setGradientFill (juce::ColourGradient (palette::controlBackground, 0.0f, h * 0.5f,
-                                             palette::controlBackground.withAlpha (0.0f), 0.0f,
-                                             isScrollUpArrow ? h : 0.0f, false));
+    g.setGradientFill (juce::ColourGradient (palette::controlBackground, 0.0f, h * 0.5f, palette::controlBackground.withAlpha (0.0f), 0.0f, isScrollUpArrow ? h : 0.0f, false));
     g.fillRect (1, 1, width - 2, height - 2);
 
     const auto y1 = h * (isScrollUpArrow ? 0.6f : 0.3f);
@@ -144,8 +140,7 @@ void ZKLook::drawPopupMenuUpDownArrow (juce::Graphics& g, int width, int height,
     g.fillPath (arrow);
 }
 
-void ZKLook::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                        int& idealWidth, int& idealHeight)
+void ZKLook::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator, int standardMenuItemHeight, int& idealWidth, int& idealHeight)
 {
     if (isSeparator)
     {
@@ -169,16 +164,13 @@ bool ZKLook::shouldPopupMenuScaleWithTargetComponent (const juce::PopupMenu::Opt
 }
 
 //==============================================================================
-void ZKLook::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW,
-                           int buttonH, juce::ComboBox& box)
+void ZKLook::drawComboBox (juce::Graphics& g, int width, int height, bool, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
 {
     const auto area = localBounds (width, height);
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
     g.fillRect (area);
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.01f), (float) width * 0.25f, 0.0f,
-                                             juce::Colours::white.withAlpha (0.0f), (float) width * 0.75f,
-                                             (float) height, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.01f), (float) width * 0.25f, 0.0f, juce::Colours::white.withAlpha (0.0f), (float) width * 0.75f, (float) height, false));
     g.fillRect (area);
 
     const auto bounds = box.getLocalBounds();
@@ -196,8 +188,7 @@ void ZKLook::drawComboBox (juce::Graphics& g, int width, int height, bool, int b
         const auto bw = (float) buttonW;
         const auto bh = (float) buttonH;
         juce::Path arrow;
-        arrow.addTriangle (bx + bw * 0.5f, by + bh * 0.7f, bx + bw * 0.7f, by + bh * 0.4f, bx + bw * 0.3f,
-                           by + bh * 0.4f);
+        arrow.addTriangle (bx + bw * 0.5f, by + bh * 0.7f, bx + bw * 0.7f, by + bh * 0.4f, bx + bw * 0.3f, by + bh * 0.4f);
         g.setColour (box.findColour (juce::ComboBox::arrowColourId));
         g.fillPath (arrow);
     }
@@ -244,8 +235,7 @@ juce::Label* ZKLook::createSliderTextBox (juce::Slider& slider)
 }
 
 //==============================================================================
-void ZKLook::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height,
-                            bool isScrollbarVertical, int thumbStart, int thumbSize, bool, bool)
+void ZKLook::drawScrollbar (juce::Graphics& g, juce::ScrollBar& scrollbar, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStart, int thumbSize, bool, bool)
 {
     g.setColour (palette::controlBackground);
     g.fillRect (scrollbar.getLocalBounds());
@@ -292,8 +282,7 @@ int ZKLook::getScrollbarButtonSize (juce::ScrollBar&)
 }
 
 //==============================================================================
-void ZKLook::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour, bool isOpen,
-                                       bool)
+void ZKLook::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour, bool isOpen, bool)
 {
     const auto boxSize = juce::roundToInt (juce::jmin (16.0f, area.getWidth(), area.getHeight()) * 0.7f) | 1;
     const auto x = (int) area.getX() + ((int) area.getWidth() - boxSize) / 2;
@@ -386,14 +375,11 @@ void ZKLook::fillTabButtonShape (juce::TabBarButton& button, juce::Graphics& g, 
 }
 
 //==============================================================================
-void ZKLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                               juce::Slider& slider)
+void ZKLook::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style, juce::Slider& slider)
 {
     if (style != juce::Slider::LinearHorizontal)
     {
-        juce::LookAndFeel_V2::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
-                                                slider);
+        juce::LookAndFeel_V2::drawLinearSlider (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
         return;
     }
 
@@ -410,15 +396,13 @@ ZKLook::KnobGeometry ZKLook::knobGeometry (int x, int y, int width, int height)
     return { radius, centre, square };
 }
 
-void ZKLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion,
-                               float startAngle, float endAngle, juce::Slider& slider)
+void ZKLook::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float proportion, float startAngle, float endAngle, juce::Slider& slider)
 {
     const auto valueAngle = startAngle + proportion * (endAngle - startAngle);
     drawKnob (g, slider, knobGeometry (x, y, width, height), startAngle, valueAngle, valueAngle);
 }
 
-void ZKLook::drawKnob (juce::Graphics& g, juce::Slider& slider, const KnobGeometry& knob, float arcStart, float arcEnd,
-                       float valueAngle)
+void ZKLook::drawKnob (juce::Graphics& g, juce::Slider& slider, const KnobGeometry& knob, float arcStart, float arcEnd, float valueAngle)
 {
     const auto r = knob.radius;
     const auto fill = slider.findColour (juce::Slider::rotarySliderFillColourId)
@@ -429,8 +413,7 @@ void ZKLook::drawKnob (juce::Graphics& g, juce::Slider& slider, const KnobGeomet
 
     const auto arcBounds = knob.square.reduced (0.1f * r);
     juce::Path arc;
-    arc.addArc (arcBounds.getX(), arcBounds.getY(), arcBounds.getWidth(), arcBounds.getHeight(), arcStart, arcEnd,
-                true);
+    arc.addArc (arcBounds.getX(), arcBounds.getY(), arcBounds.getWidth(), arcBounds.getHeight(), arcStart, arcEnd, true);
     // The framework fills only closed paths: the chord closes the arc into a
     // circular segment.
     arc.closeSubPath();

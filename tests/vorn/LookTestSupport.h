@@ -9,22 +9,26 @@
 // colour comparisons with a tolerance for antialiasing and rounding.
 namespace looktest
 {
-// Renders the component as it would appear on screen, on a transparent ground.
-// With TESSARON_SNAPSHOT_DIR set, the image is also written there as a PNG so
-// that the drawing can be looked at.
-inline juce::Image snapshot (juce::Component& component, const juce::String& name = {}, float scale = 1.0f)
+// With TESSARON_SNAPSHOT_DIR set, writes the image there as a PNG so that the
+// drawing can be looked at.
+inline void save (const juce::Image& image, const juce::String& name)
 {
-    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, scale);
     const auto folder = juce::SystemStats::getEnvironmentVariable ("TESSARON_SNAPSHOT_DIR", {});
 
-    if (folder.isNotEmpty() && name.isNotEmpty())
-    {
-        juce::FileOutputStream stream (juce::File (folder).getChildFile (name + ".png"));
-        stream.setPosition (0);
-        stream.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, stream);
-    }
+    if (folder.isEmpty() || name.isEmpty())
+        return;
 
+    juce::FileOutputStream stream (juce::File (folder).getChildFile (name + ".png"));
+    stream.setPosition (0);
+    stream.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+}
+
+// Renders the component as it would appear on screen, on a transparent ground.
+inline juce::Image snapshot (juce::Component& component, const juce::String& name = {})
+{
+    auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    save (image, name);
     return image;
 }
 
@@ -43,8 +47,7 @@ inline bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 
 }
 
 // A gtest assertion that names the pixel and both colours when they differ.
-inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected,
-                                           int tolerance = 3)
+inline ::testing::AssertionResult pixelIs (const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 3)
 {
     const auto actual = image.getPixelAt (x, y);
 

@@ -109,7 +109,7 @@ TEST_F (SliderDrawing, KnobArcRunsFromTheStartToTheValue)
     {
         double value;
         bool enabled;
-        float arcAngle;  // an angle inside the arc, if there is one
+        float arcAngle; // an angle inside the arc, if there is one
         float bareAngle; // an angle the arc does not reach
     };
 
@@ -150,8 +150,7 @@ TEST_F (SliderDrawing, KnobPointerShowsTheValue)
         float angle;
     };
 
-    for (const auto& c : { Case { 0.5, true, 2.0f * pi }, Case { 0.0, true, 1.2f * pi }, Case { 1.0, true, 2.8f * pi },
-                           Case { 0.5, false, 2.0f * pi } })
+    for (const auto& c : { Case { 0.5, true, 2.0f * pi }, Case { 0.0, true, 1.2f * pi }, Case { 1.0, true, 2.8f * pi }, Case { 0.5, false, 2.0f * pi } })
     {
         Knob knob (look, 100, 100, c.value);
         knob.slider.setEnabled (c.enabled);
@@ -182,8 +181,7 @@ TEST_F (SliderDrawing, BipolarKnobArcGrowsFromTheTop)
         juce::Colour atLeft, atRight;
     };
 
-    for (const auto& c : { Case { 0.0, knobBackInner, knobBackInner }, Case { -1.0, arc, knobBackInner },
-                           Case { 1.0, knobBackInner, arc }, Case { -0.5, arc, knobBackInner } })
+    for (const auto& c : { Case { 0.0, knobBackInner, knobBackInner }, Case { -1.0, arc, knobBackInner }, Case { 1.0, knobBackInner, arc }, Case { -0.5, arc, knobBackInner } })
     {
         Knob knob (bipolarLook, 100, 100, c.value, -1.0);
         const auto image = looktest::snapshot (knob.slider, "bipolar_knob_" + juce::String (c.value));
@@ -214,8 +212,7 @@ TEST_F (SliderDrawing, RangeBarGrowsFromTheMiddle)
         int leftEdge, rightEdge; // the bar's first and last pixel, or -1 for no bar
     };
 
-    for (const auto& c : { Case { 0.0, -1, -1 }, Case { -1.0, x + 2, x + half - 3 }, Case { 1.0, x + half + 2, x + width - 3 },
-                           Case { 0.5, x + half + 2, x + half + half / 2 - 3 } })
+    for (const auto& c : { Case { 0.0, -1, -1 }, Case { -1.0, x + 2, x + half - 3 }, Case { 1.0, x + half + 2, x + width - 3 }, Case { 0.5, x + half + 2, x + half + half / 2 - 3 } })
     {
         RangeBar rangeBar (bipolarLook, c.value);
         const auto image = looktest::snapshot (rangeBar.slider, "range_bar_" + juce::String (c.value));
