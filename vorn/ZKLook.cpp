@@ -211,6 +211,11 @@ void ZKLook::SliderLabelComp::paint (juce::Graphics& g)
     juce::Label::paint (g);
 }
 
+std::unique_ptr<juce::AccessibilityHandler> ZKLook::SliderLabelComp::createAccessibilityHandler()
+{
+    return createIgnoredAccessibilityHandler (*this);
+}
+
 juce::Label* ZKLook::createSliderTextBox (juce::Slider& slider)
 {
     auto* label = new SliderLabelComp();

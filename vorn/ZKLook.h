@@ -29,6 +29,8 @@ public:
         SliderLabelComp();
         void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
         void paint (juce::Graphics&) override;
+        // The slider itself is what assistive technology sees.
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     };
 
     // Scroll bars: a dark thumb on a light track, no arrow buttons.

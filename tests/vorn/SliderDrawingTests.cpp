@@ -158,7 +158,7 @@ TEST_F (SliderDrawing, KnobPointerShowsTheValue)
         const auto pointerColour = over (knobFill.withAlpha (c.enabled ? 1.0f : 0.5f), knobFrontCentre);
 
         const auto onPointer = onKnob (centre, 0.32f * 48.0f, c.angle);
-        EXPECT_TRUE (pixelIs (image, onPointer.x, onPointer.y, pointerColour, 40)) << "value " << c.value;
+        EXPECT_TRUE (pixelIs (image, onPointer.x, onPointer.y, pointerColour, 8)) << "value " << c.value;
 
         const auto beside = onKnob (centre, 0.32f * 48.0f, c.angle + pi);
         EXPECT_TRUE (pixelIs (image, beside.x, beside.y, knobFrontCentre)) << "value " << c.value;
