@@ -5,6 +5,7 @@
 #include "vorn/Palette.h"
 
 #include <optional>
+#include <vector>
 
 // The embedded images must parse with the framework's SVG reader, keep the
 // canvas the code lays them out by, and really use the colour that their users
@@ -89,6 +90,21 @@ class EmbeddedImageTest : public testing::TestWithParam<EmbeddedImage>
 {
 };
 
+class RecolouredImageTest : public testing::TestWithParam<EmbeddedImage>
+{
+};
+
+std::vector<EmbeddedImage> recolouredImages()
+{
+    std::vector<EmbeddedImage> images;
+
+    for (const auto& image : embeddedImages)
+        if (image.onlyColour.has_value())
+            images.push_back (image);
+
+    return images;
+}
+
 TEST_P (EmbeddedImageTest, ParsesToItsCanvas)
 {
     const auto& image = GetParam();
@@ -122,13 +138,9 @@ TEST_P (EmbeddedImageTest, DrawsSomethingVisible)
 // A recoloured image is drawn only in the colour that is replaced: after the
 // replacement every visible pixel has the new colour, and no original colour
 // is left for a second replacement.
-TEST_P (EmbeddedImageTest, RecolouringReachesEveryShape)
+TEST_P (RecolouredImageTest, RecolouringReachesEveryShape)
 {
     const auto& image = GetParam();
-
-    if (! image.onlyColour.has_value())
-        GTEST_SKIP() << image.name << " is drawn in its own colours";
-
     auto drawable = parse (image);
     ASSERT_NE (drawable, nullptr);
 
@@ -158,6 +170,7 @@ TEST_P (EmbeddedImageTest, RecolouringReachesEveryShape)
 }
 
 INSTANTIATE_TEST_SUITE_P (Resources, EmbeddedImageTest, testing::ValuesIn (embeddedImages), nameOf);
+INSTANTIATE_TEST_SUITE_P (Resources, RecolouredImageTest, testing::ValuesIn (recolouredImages()), nameOf);
 
 // The filter-mode badges are outlines only: every shape is a white stroke 16
 // units wide with no fill.
