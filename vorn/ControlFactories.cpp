@@ -7,13 +7,23 @@ namespace vorn
 std::unique_ptr<juce::Label> createSmallLabel (const juce::String& text)
 {
     auto label = std::make_unique<juce::Label>();
+    label->setColour (juce::Label::textColourId, palette::lightText);
+    label->setColour (juce::Label::backgroundColourId, palette::controlBackground.withAlpha (0.0f));
+    label->setEditable (false, false, false);
+    label->setJustificationType (juce::Justification::centred);
     label->setText (text, juce::dontSendNotification);
+    label->setFont (juce::Font (10.0f, juce::Font::plain));
     return label;
 }
 
-std::unique_ptr<juce::TextButton> createTextButton (const juce::String& text, juce::Colour)
+std::unique_ptr<juce::TextButton> createTextButton (const juce::String& text, juce::Colour textOnColour)
 {
     auto button = std::make_unique<juce::TextButton>();
+    button->setColour (juce::TextButton::buttonColourId, palette::controlBackground);
+    button->setColour (juce::TextButton::buttonOnColourId, palette::controlBackground);
+    button->setColour (juce::TextButton::textColourOnId, textOnColour);
+    button->setColour (juce::TextButton::textColourOffId, palette::lightText);
+    button->setWantsKeyboardFocus (false);
     button->setButtonText (text);
     return button;
 }
@@ -22,6 +32,8 @@ std::unique_ptr<juce::DrawableButton> createDrawableButton (const juce::Drawable
 {
     auto button = std::make_unique<juce::DrawableButton> (juce::String(), juce::DrawableButton::ImageFitted);
     button->setImages (&normalImage, nullptr, &onImage, nullptr, &onImage, nullptr, &onImage, nullptr);
+    button->setEdgeIndent (0);
+    button->setWantsKeyboardFocus (false);
     button->setClickingTogglesState (true);
     return button;
 }
