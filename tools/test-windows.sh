@@ -10,9 +10,10 @@
 #
 # LINUX_BUILD (build) holds Tessaron.so, tessaron-host and
 # tessaron-wav-compare; WINDOWS_BUILD (build-windows) holds what
-# tools/build-windows.sh makes. Both are relative to the repository or absolute. Everything runs with a temporary home folder
-# and a fresh wine prefix, both removed at the end. The last line counts the
-# tests: "windows: N passed, N failed, N skipped".
+# tools/build-windows.sh makes; both are named relative to the repository, or
+# absolute. Everything runs with a temporary home folder and a fresh wine
+# prefix, both removed at the end. The last line counts the tests:
+# "windows: N passed, N failed, N skipped".
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -139,15 +140,12 @@ sound_settings="--set 2=0.63 --set 4=0.6 --set 6=0.5 --set 16=0.4 --set 18=0.5 -
     --set 78=0.4 --set 80=0.6 --set 82=0.2 --set 96=1 --set 108=0.8 --set 456=0.7"
 notes="--midi 0:903C64 --midi 11025:903E7F --midi 22050:903D40 --midi 33075:903C7F --midi 33075:903E50"
 
+# The chunk that the Linux build saves, in the Windows build: the same
+# parameters, and the chunk it saves again is the same bytes.
 # shellcheck disable=SC2086
-save_linux_state() {
-    linux_host $sound_settings --save-chunk "$work/linux.chunk" --params >"$work/linux-params.txt"
-}
-
-# The Linux chunk in the Windows build: the same parameters, and the chunk
-# it saves again is the same bytes.
 linux_state_in_windows() {
-    windows_host --load-chunk "$work/linux.chunk" --params --save-chunk "$work/windows.chunk" >"$work/windows-params.txt" &&
+    linux_host $sound_settings --save-chunk "$work/linux.chunk" --params >"$work/linux-params.txt" &&
+        windows_host --load-chunk "$work/linux.chunk" --params --save-chunk "$work/windows.chunk" >"$work/windows-params.txt" &&
         diff "$work/linux-params.txt" "$work/windows-params.txt" &&
         cmp "$work/linux.chunk" "$work/windows.chunk"
 }
@@ -204,7 +202,7 @@ editor_shows() {
     # starts under the X server.
     wineserver -k 2>/dev/null
     wineserver -w
-    "$root/tests/with-x-server.sh" "$0" --editor-screenshot "$shot" "$windows_build" &&
+    "$root/tests/with-x-server.sh" "$root/tools/test-windows.sh" --editor-screenshot "$shot" "$windows_build" &&
         identify "$shot" &&
         # A window that drew something is not one plain colour.
         [ "$(convert "$shot" -format '%[fx:standard_deviation>0]' info:)" = 1 ]
@@ -216,7 +214,6 @@ wineboot -i >/dev/null 2>&1
 check "identity as hosts see it" same_output --info
 check "parameters and their display texts" same_output --params
 check "render of the demo with the default sounds" same_demo_render
-check "Linux saves a state chunk" save_linux_state
 check "Linux state chunk loads in the Windows build" linux_state_in_windows
 check "Windows state chunk loads in the Linux build" windows_state_in_linux
 check "render of the loaded state" same_state_render
