@@ -11,6 +11,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <utility>
+#include <vector>
+
 // The sound editor of one part: its sound browser, random amount and the
 // five sections of knobs, switches and random-range sliders.
 class SynthEngineComponent : public juce::Component,
@@ -61,6 +64,10 @@ public:
 
     // Writes this panel's part into the file, named by the file's name.
     void saveSoundFile (const juce::File& file);
+
+    // The file chosen in the save dialog, given the sound extension when it
+    // has another one or none.
+    juce::File withSoundExtension (const juce::File& chosenFile) const;
 
     //==============================================================================
     TessaronAudioProcessor& processor;
@@ -129,6 +136,11 @@ private:
     void readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
     juce::String getRangeID (const juce::String& baseID) const { return baseID + "_Prob"; }
     int findCurrentSound() const;
+    juce::Array<juce::File> listSoundFolder() const;
+    // The stored sound parameters in file order, each with whether it has a
+    // random-range companion.
+    std::vector<std::pair<juce::String, bool>> getSoundFileParameters() const;
+    juce::File getSoundFile (const juce::String& soundName) const;
 
     std::unique_ptr<juce::FileChooser> saveSoundChooser;
 
