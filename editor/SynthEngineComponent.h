@@ -55,6 +55,10 @@ public:
     // Shows the sound list under the sound name; the chosen sound is loaded.
     void showSoundMenu();
 
+    // One item per listed sound (id = index + 1), the current one in the part
+    // colour.
+    juce::PopupMenu createSoundMenu (const juce::String& currentName) const;
+
     // Asks for a file name in the sound folder and saves the part's sound there.
     void showSaveSoundDialog();
 

@@ -94,11 +94,8 @@ void SynthEngineComponent::loadPreviousSound()
         loadSoundAtIndex (0);
 }
 
-void SynthEngineComponent::showSoundMenu()
+juce::PopupMenu SynthEngineComponent::createSoundMenu (const juce::String& currentName) const
 {
-    const auto currentName = processor.soundNames[partIndex];
-    refreshSoundList();
-
     juce::PopupMenu menu;
 
     for (int index = 0; index < soundFiles.size(); ++index)
@@ -109,16 +106,24 @@ void SynthEngineComponent::showSoundMenu()
             menu.addItem (index + 1, soundFiles[index], true, false);
     }
 
+    return menu;
+}
+
+void SynthEngineComponent::showSoundMenu()
+{
+    const auto currentName = processor.soundNames[partIndex];
+    refreshSoundList();
+
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (browser.nameButton.get())
                              .withItemThatMustBeVisible (1)
                              .withMinimumWidth (40)
                              .withMaximumNumColumns (4);
 
-    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (int result)
-                        {
-                            if (safeThis != nullptr && result > 0)
-                                safeThis->loadSoundAtIndex (result - 1); });
+    createSoundMenu (currentName).showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (int result)
+                                                 {
+                                                     if (safeThis != nullptr && result > 0)
+                                                         safeThis->loadSoundAtIndex (result - 1); });
 }
 
 juce::File SynthEngineComponent::getSoundFile (const juce::String& soundName) const

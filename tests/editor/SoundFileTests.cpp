@@ -389,3 +389,24 @@ TEST (SoundFiles, ChosenFileGetsTheSoundExtension)
     for (const auto& [chosen, expected] : cases)
         EXPECT_EQ (f.panel->withSoundExtension (f.folder.getChildFile (chosen)).getFileName(), expected) << chosen;
 }
+
+TEST (SoundFiles, MenuListsTheSoundsWithTheCurrentOneInThePartColour)
+{
+    SoundFileFixture f;
+    f.panel->soundFiles = { "a", "b", "c" };
+
+    std::vector<std::tuple<int, juce::String, bool>> items;
+
+    const auto menu = f.panel->createSoundMenu ("b");
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        EXPECT_TRUE (item.isEnabled);
+        EXPECT_FALSE (item.isTicked);
+        items.emplace_back (item.itemID, item.text, item.colour == f.partColour);
+    }
+
+    const std::vector<std::tuple<int, juce::String, bool>> expected = { { 1, "a", false }, { 2, "b", true }, { 3, "c", false } };
+    EXPECT_EQ (items, expected);
+}
