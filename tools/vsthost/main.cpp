@@ -6,12 +6,14 @@
 #include "VstHost.h"
 #include "WavWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -39,6 +41,7 @@ const char* const usage =
     "  --click X,Y          click at window position X,Y\n"
     "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
     "  --close-editor       close the editor (it also closes at the end)\n"
+    "  --process SECONDS    process audio in real time for SECONDS without an editor\n"
     "  (--set while the editor is open is automation from the host)\n";
 
 struct Failure : std::runtime_error
@@ -228,6 +231,15 @@ struct Session
         return *editor;
     }
 
+    void processFor (double seconds)
+    {
+        if (editor != nullptr)
+            throw Failure ("--process runs without an editor: use --close-editor first");
+
+        AudioThread audioOnly (host);
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+    }
+
     void closeEditor()
     {
         audio.reset();
@@ -298,6 +310,8 @@ struct Session
         }
         else if (action == "--close-editor")
             closeEditor();
+        else if (action == "--process")
+            processFor (parseNumber (argument, "number of seconds"));
     }
 
     void writeWav (const std::string& path) const
