@@ -60,7 +60,11 @@ public:
     // was open.
     void performPendingPresetLoad();
 
+    // The base keeps the processor as the framework's type; the editor and its
+    // parts need the instrument's own fields, so this one hides it.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     TessaronAudioProcessor& processor;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     vorn::ZKLook mainLook;
     vorn::ZKBipolarLook bipolarLook;
     vorn::ZKTransparentLook transparentLook;
