@@ -31,7 +31,9 @@ public:
     void createPresetFolders() const;
 
     // File names, with extension, of the preset files directly in the "MIDI"
-    // folder, in the order of the folder listing.
+    // folder (extension "tpp" in any letter case), in name order without
+    // regard to case (listFilesInNameOrder), so that a program number picks
+    // the same preset on every machine.
     juce::StringArray listPresetFiles() const;
 
     // The "MIDI" folder's file named by the list entry, or a file with no path

@@ -94,6 +94,26 @@ TEST_F (ProgramChange, LoadsAtOnceWithoutAnEditor)
     }
 }
 
+TEST_F (ProgramChange, NumbersFollowTheNamesWithoutRegardToCase)
+{
+    // Written in an order that the listing must not keep.
+    writeFile (midiFolder().getChildFile ("alpha2.TPP"), presetText ({}, { { "C_Cutoff", 500.0f } }));
+    writeFile (midiFolder().getChildFile ("ALPHA1.tpp"), presetText ({}, { { "C_Cutoff", 400.0f } }));
+    TessaronAudioProcessor processor;
+
+    EXPECT_EQ (processor.presetList.get(), juce::StringArray ({ "Alpha.tpp", "ALPHA1.tpp", "alpha2.TPP", "Beta.tpp", "Gamma.tpp" }));
+
+    const std::pair<int, float> programAndCutoff[] = { { 0, 100.0f }, { 1, 400.0f }, { 2, 500.0f }, { 3, 200.0f }, { 4, 300.0f } };
+
+    for (const auto& [program, cutoff] : programAndCutoff)
+    {
+        process (processor, { { 0xc0, (juce::uint8) program } });
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), cutoff) << program;
+    }
+
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "Gamma");
+}
+
 TEST_F (ProgramChange, OnlyTheLastOfABlockCounts)
 {
     TessaronAudioProcessor processor;
