@@ -144,7 +144,8 @@ public:
 
     // Held while the whole state is read into a chunk or replaced (from a
     // chunk or by a program-change preset load), so that a chunk never mixes
-    // two states. The audio thread takes it only for the immediate
+    // two states. Code that changes the state tree itself (undo and redo,
+    // sound names put into the tree) holds it too. The audio thread takes it only for the immediate
     // program-change load. Recursive, in case a host asks for the chunk from
     // inside a parameter notification that a load sends it.
     std::recursive_mutex stateChangeLock;
