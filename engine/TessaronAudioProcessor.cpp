@@ -1,6 +1,5 @@
 #include "engine/TessaronAudioProcessor.h"
 
-#include "engine/CrashLog.h"
 #include "engine/TessaronSynthSound.h"
 #include "engine/TessaronSynthVoice.h"
 
@@ -107,7 +106,6 @@ TessaronAudioProcessor::TessaronAudioProcessor()
       randomiser (parameters),
       ccMapper (parameters)
 {
-    juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
     presetManager.createPresetFolders();
 
     createParameters();

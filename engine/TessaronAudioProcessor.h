@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCMapper.h"
+#include "engine/CrashHandler.h"
 #include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
 #include "engine/PartRamp.h"
@@ -25,6 +26,11 @@ int getLastProgramChange (const juce::MidiBuffer& midi);
 // writes its public fields directly.
 class TessaronAudioProcessor : public juce::AudioProcessor
 {
+    // Declared first, so that the crash handler is in place before the
+    // value-tree state, the synthesiser, the randomiser and the controller
+    // map are built.
+    CrashHandlerInstallation crashHandlerInstallation;
+
 public:
     TessaronAudioProcessor();
     ~TessaronAudioProcessor() override;
