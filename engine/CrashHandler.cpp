@@ -41,14 +41,19 @@ int indexOfCrashSignal (int signalNumber)
     return -1;
 }
 
+void restoreDefaultAction (int signalNumber)
+{
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset (&defaultAction.sa_mask);
+    sigaction (signalNumber, &defaultAction, nullptr);
+}
+
 // Ends the process by the signal, as if no handler had been installed: the
 // exit status names the signal, and the system dumps core where it is set to.
 void takeDefaultAction (int signalNumber)
 {
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    sigemptyset (&defaultAction.sa_mask);
-    sigaction (signalNumber, &defaultAction, nullptr);
+    restoreDefaultAction (signalNumber);
 
     // The signal is blocked while its handler runs; once unblocked, the raised
     // signal is delivered at once.
@@ -76,11 +81,7 @@ void handOn (int signalNumber, siginfo_t* info, void* context)
     const auto previous = previousActions[index];
 
     if (((unsigned int) previous.sa_flags & SA_RESETHAND) != 0)
-    {
-        struct sigaction defaultAction {};
-        defaultAction.sa_handler = SIG_DFL;
-        sigaction (signalNumber, &defaultAction, nullptr);
-    }
+        restoreDefaultAction (signalNumber);
 
     if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr)
         previous.sa_sigaction (signalNumber, info, context);
@@ -111,14 +112,14 @@ void installCrashHandler()
 
     for (int i = 0; i < numCrashSignals; ++i)
     {
-        struct sigaction current {};
+        struct sigaction current = {};
 
         if (sigaction (crashSignals[i], nullptr, &current) != 0 || isOurHandler (current))
             continue;
 
         previousActions[i] = current;
 
-        struct sigaction ours {};
+        struct sigaction ours = {};
         ours.sa_sigaction = handleCrashSignal;
         ours.sa_flags = SA_SIGINFO;
         sigemptyset (&ours.sa_mask);

@@ -35,7 +35,7 @@ public:
     CrashLogTimeLimit()
     {
         constexpr unsigned int timeLimitSeconds = 10;
-        struct sigaction defaultAction {};
+        struct sigaction defaultAction = {};
         defaultAction.sa_handler = SIG_DFL;
         sigemptyset (&defaultAction.sa_mask);
         sigaction (SIGALRM, &defaultAction, &previousAction);
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    struct sigaction previousAction {};
+    struct sigaction previousAction = {};
     unsigned int previousAlarmSeconds = 0;
 #endif
 

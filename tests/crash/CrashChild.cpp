@@ -48,7 +48,7 @@ void hostSegvHandler (int signalNumber, siginfo_t* info, void*)
 
 void installHostHandlers (const juce::String& how)
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     sigemptyset (&action.sa_mask);
 
     if (how == "host-abort")

@@ -709,8 +709,14 @@ TEST_F (VoiceFormulas, VelocityTrackingScalesTheAmplitudeByTheVelocity)
     };
 
     const Case cases[] = {
-        { false, 1.0f, 1.0f }, { false, 0.6f, 1.0f }, { false, 0.3f, 1.0f }, { false, 0.05f, 1.0f },
-        { true, 1.0f, 1.0f }, { true, 0.6f, 0.6f }, { true, 0.3f, 0.3f }, { true, 0.05f, 0.05f },
+        { false, 1.0f, 1.0f },
+        { false, 0.6f, 1.0f },
+        { false, 0.3f, 1.0f },
+        { false, 0.05f, 1.0f },
+        { true, 1.0f, 1.0f },
+        { true, 0.6f, 0.6f },
+        { true, 0.3f, 0.3f },
+        { true, 0.05f, 0.05f },
     };
 
     for (const auto& c : cases)
