@@ -150,6 +150,15 @@ struct CrashCase
     int exitCode;
 };
 
+// Under AddressSanitizer the handler that was in place before ours for
+// invalid memory access is the sanitizer's own, which reports the fault and
+// ends the process with exit code 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int segvSignal = 0, segvExitCode = 1;
+#else
+constexpr int segvSignal = SIGSEGV, segvExitCode = -1;
+#endif
+
 // The log is written as it always was, and the crash then goes on to the
 // handler that was there before: the system's default action ends the
 // process by the crash's own signal (not by SIGKILL), and a host's own
@@ -157,9 +166,9 @@ struct CrashCase
 TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
 {
     const CrashCase cases[] = {
-        { "segv", SIGSEGV, -1 },
+        { "segv", segvSignal, segvExitCode },
         { "abort", SIGABRT, -1 },
-        { "thread-segv", SIGSEGV, -1 },
+        { "thread-segv", segvSignal, segvExitCode },
         { "two-abort", SIGABRT, -1 },
         { "host-abort", 0, 42 },
         { "host-siginfo-segv", 0, 43 },
