@@ -14,3 +14,17 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement)
 
     return tree;
 }
+
+juce::ValueTree copyStateWithCurrentValues (juce::AudioProcessorValueTreeState& state)
+{
+    static const juce::Identifier idProperty ("id");
+    static const juce::Identifier valueProperty ("value");
+
+    auto copy = state.state.createCopy();
+
+    for (auto child : copy)
+        if (const auto* value = state.getRawParameterValue (child.getProperty (idProperty).toString()))
+            child.setProperty (valueProperty, value->load(), nullptr);
+
+    return copy;
+}

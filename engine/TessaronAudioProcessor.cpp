@@ -1,7 +1,6 @@
 #include "engine/TessaronAudioProcessor.h"
 
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "engine/CrashLog.h"
 #include "engine/TessaronSynthSound.h"
 #include "engine/TessaronSynthVoice.h"
 
@@ -108,7 +107,6 @@ TessaronAudioProcessor::TessaronAudioProcessor()
       randomiser (parameters),
       ccMapper (parameters)
 {
-    juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
     presetManager.createPresetFolders();
 
     createParameters();

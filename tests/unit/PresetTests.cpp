@@ -156,15 +156,13 @@ TEST_F (Presets, Folders)
     EXPECT_TRUE (midiFolder().isDirectory()) << "the processor creates both folders";
     EXPECT_TRUE (processor.presetList.get().isEmpty());
 
-    writeFile (midiFolder().getChildFile ("One.tpp"), "<a/>");
     writeFile (midiFolder().getChildFile ("Two.tpp"), "<a/>");
+    writeFile (midiFolder().getChildFile ("one.TPP"), "<a/>");
     writeFile (midiFolder().getChildFile ("notes.txt"), "<a/>");
     writeFile (midiFolder().getChildFile ("deeper/Three.tpp"), "<a/>");
     midiFolder().getChildFile ("Folder.tpp").createDirectory();
 
-    auto listed = manager.listPresetFiles();
-    listed.sort (false);
-    EXPECT_EQ (listed, juce::StringArray ({ "One.tpp", "Two.tpp" }));
+    EXPECT_EQ (manager.listPresetFiles(), juce::StringArray ({ "one.TPP", "Two.tpp" }));
 
     const juce::StringArray list { "One.tpp", "Two.tpp" };
     EXPECT_EQ (manager.getPresetFile (list, 1), midiFolder().getChildFile ("Two.tpp"));
