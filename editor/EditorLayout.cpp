@@ -11,19 +11,19 @@ juce::Rectangle<int> captionBelow (juce::Rectangle<int> section, int captionTop,
 
 EditorLayout::EditorLayout()
 {
-    editorWidth = panelWidth;
+    editorWidth = panel.width;
     tabBarDepth = 0;
     mixerHeight = 180;
     mixerGap = 10;
     barHeight = 40;
     bottomGap = 20;
     bottomHeight = 60;
-    editorHeight = panelHeight + 310;
+    editorHeight = panel.height + 310;
     buttonWidth = 60;
     buttonHeight = 20;
 
     fullArea = { 0, 0, editorWidth, editorHeight };
-    tabArea = fullArea.withHeight (panelHeight + tabBarDepth);
+    tabArea = fullArea.withHeight (panel.height + tabBarDepth);
     mixerArea = tabArea.withY (tabArea.getBottom()).withHeight (mixerHeight).withSizeKeepingCentre (852, mixerHeight);
     sideWidth = mixerArea.getWidth() / 9;
     barArea = tabArea.withY (mixerArea.getBottom() + mixerGap).withHeight (barHeight).withTrimmedRight (sideWidth);

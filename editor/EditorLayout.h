@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SynthEngineLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // Every rectangle of the editor window, in the unscaled 860 x 630 frame. The
@@ -9,9 +11,9 @@ struct EditorLayout
 {
     EditorLayout();
 
-    // The size of one part's sound panel, which sits at the top of the window.
-    int panelWidth = 860;
-    int panelHeight = 320;
+    // The layout of one part's sound panel, which sits at the top of the
+    // window; the editor's layout reads its width and height.
+    SynthEngineLayout panel;
 
     int editorWidth;
     int tabBarDepth;

@@ -49,8 +49,7 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
     // Every text is drawn in the embedded typeface: the main look becomes the
     // process's default look, and typefaces that the framework cached for
     // the previous default are dropped.
-    juce::Desktop::getInstance().setDefaultLookAndFeel (&mainLook);
-    juce::Typeface::clearTypefaceCache();
+    vorn::ZKLook::makeDefaultLook (mainLook);
     setLookAndFeel (&mainLook);
 
     dropShadow.setShadowProperties (juce::DropShadow (juce::Colours::black.withAlpha (0.4f), 1, { 0, 2 }));
