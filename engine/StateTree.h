@@ -16,6 +16,9 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement);
 // framework's parameter store itself writes into the tree (the value in its
 // own range). Unlike the store's copyState, this writes nothing into the live
 // tree and so records nothing in the undo history: the state chunk and the
-// presets are made from it on whatever thread asks for them. Callers hold the
-// processor's state lock, under which the tree is replaced.
+// presets are made from it on whatever thread asks for them. It never reads
+// the live children's "value" properties, which the parameter store rewrites
+// on the message thread under its own lock. Callers hold the processor's
+// state lock, under which the tree is replaced and its root properties are
+// written.
 juce::ValueTree copyStateWithCurrentValues (juce::AudioProcessorValueTreeState& state);
