@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace
