@@ -14,11 +14,14 @@
 
 namespace
 {
-// Opens the log in the framework's log folder. The framework shortens an
-// existing log to its last 128 KB and appends its banner.
+// Opens the log in the application-data folder, as the framework's default
+// application logger does but where XDG_CONFIG_HOME points. The logger
+// shortens an existing log to its last 128 KB and appends its banner.
 std::unique_ptr<juce::FileLogger> openCrashLogger()
 {
-    return std::unique_ptr<juce::FileLogger> (juce::FileLogger::createDefaultAppLogger (companyName, logFileName, fullProductName));
+    constexpr juce::int64 keptBytes = 128 * 1024;
+    const auto file = getUserApplicationDataFolder().getChildFile (companyName).getChildFile (logFileName);
+    return std::make_unique<juce::FileLogger> (file, fullProductName, keptBytes);
 }
 
 // The crash handler runs inside a signal handler and calls code that is not

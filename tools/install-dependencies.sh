@@ -5,6 +5,7 @@ set -e
 packages="
     build-essential cmake ninja-build ccache pkg-config locales
     juce-modules-source juce-tools fst-dev
+    libexpat1-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-roboto-unhinted
