@@ -194,7 +194,9 @@ TEST (SoundFiles, RootTagIsComparedWithoutCaseAndBadFilesChangeNothing)
         { "<TESSARON_PRESET Cutoff=\"0.25\" Sound_Name=\"Other\"/>", false },
         { "this is not XML", false },
         { "", false },
-        { "<TESSARON_SOUND Cutoff=\"0.25\"><?pi x?></TESSARON_SOUND>", false },
+        { "<TESSARON_SOUND Cutoff=\"0.25\" Sound_Name=\"Cut\"", false },
+        { "<TESSARON_SOUND Cutoff=\"0.25\" Sound_Name=\"Open\">", false },
+        { "<TESSARON_SOUND Cutoff=\"0.25\" Sound_Name=\"Twice\"/><TESSARON_SOUND/>", false },
     };
 
     for (const auto& c : cases)

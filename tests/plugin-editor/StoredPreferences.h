@@ -6,16 +6,17 @@
 #include <stdexcept>
 #include <string>
 
-// The plug-in's preferences file inside the test's temporary home folder,
-// where the plug-in reads its UI scale when it is created.
+// The plug-in's preferences file in the test's temporary configuration
+// folder (XDG_CONFIG_HOME), where the plug-in reads its UI scale when it is
+// created.
 inline std::filesystem::path preferencesFilePath()
 {
-    const char* home = std::getenv ("HOME");
+    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
 
-    if (home == nullptr)
-        throw std::runtime_error ("HOME is not set");
+    if (configHome == nullptr)
+        throw std::runtime_error ("XDG_CONFIG_HOME is not set");
 
-    return std::filesystem::path (home) / "Tolvane_Works" / "Tessaron.prefs";
+    return std::filesystem::path (configHome) / "Tolvane_Works" / "Tessaron.prefs";
 }
 
 // Stores a UI scale as the plug-in writes it; an empty text removes the file.
