@@ -137,6 +137,22 @@ void SynthEngineComponent::buildFilterSection (juce::LookAndFeel* bipolarLook)
     addAndMakeAllVisible ({ filter.cutoffCaption.get(), filter.resonanceCaption.get(), filter.modDepthCaption.get() });
 }
 
+namespace
+{
+// A switch that is an invisible click area: the panel paints its icon under it.
+void makeIconSwitch (vorn::VornButton& toggle, juce::LookAndFeel* transparentLook)
+{
+    toggle.setAlpha (0.0f);
+    toggle.setLookAndFeel (transparentLook);
+}
+
+// A white switch icon shown in the given colour.
+std::unique_ptr<juce::Drawable> createSwitchIcon (const char* data, int size, juce::Colour colour)
+{
+    return SoundPanelStyle::createIcon (data, size, juce::Colours::white, colour);
+}
+} // namespace
+
 void SynthEngineComponent::buildAmpEnvSection (juce::LookAndFeel* bipolarLook)
 {
     const auto& ids = processor.parameterIDs;
@@ -156,13 +172,9 @@ void SynthEngineComponent::buildPitchEnvSection (juce::LookAndFeel* bipolarLook,
     addAndAttachButton (*pitchEnv.loopSwitch, getParameterID (ids.pitchEnvLoop));
     addAndAttachSlider (*pitchEnv.depthKnob, getParameterID (ids.pitchEnvDepth));
 
-    // The switch is an invisible click area; paint draws the loop icon under it.
-    pitchEnv.loopSwitch->setAlpha (0.0f);
-    pitchEnv.loopSwitch->setLookAndFeel (transparentLook);
-
-    using namespace TessaronResources;
-    loopOnIcon = SoundPanelStyle::createIcon (loop_icon_svg, loop_icon_svgSize, juce::Colours::white, pitchEnv.controlColour);
-    loopOffIcon = SoundPanelStyle::createIcon (loop_icon_svg, loop_icon_svgSize, juce::Colours::white, vorn::palette::frame);
+    makeIconSwitch (*pitchEnv.loopSwitch, transparentLook);
+    loopOnIcon = createSwitchIcon (TessaronResources::loop_icon_svg, TessaronResources::loop_icon_svgSize, pitchEnv.controlColour);
+    loopOffIcon = createSwitchIcon (TessaronResources::loop_icon_svg, TessaronResources::loop_icon_svgSize, vorn::palette::frame);
 
     attachRangeSliders (pitchEnv.rangeSliders, { ids.pitchEnvRelease, ids.pitchEnvReleaseCurve, ids.pitchEnvDepth }, bipolarLook);
     addAndMakeAllVisible ({ pitchEnv.releaseCaption.get(), pitchEnv.releaseCurveCaption.get(), pitchEnv.depthCaption.get() });
@@ -176,13 +188,9 @@ void SynthEngineComponent::buildOutSection (juce::LookAndFeel* transparentLook)
     addAndAttachSlider (*out.driveKnob, getParameterID (ids.drive));
     addAndAttachButton (*out.trackSwitch, getParameterID (ids.velocityTracking));
 
-    // The switch is an invisible click area; paint draws the tracking icon under it.
-    out.trackSwitch->setAlpha (0.0f);
-    out.trackSwitch->setLookAndFeel (transparentLook);
-
-    using namespace TessaronResources;
-    trackOnIcon = SoundPanelStyle::createIcon (track_icon_svg, track_icon_svgSize, juce::Colours::white, out.controlColour);
-    trackOffIcon = SoundPanelStyle::createIcon (track_icon_svg, track_icon_svgSize, juce::Colours::white, vorn::palette::frame);
+    makeIconSwitch (*out.trackSwitch, transparentLook);
+    trackOnIcon = createSwitchIcon (TessaronResources::track_icon_svg, TessaronResources::track_icon_svgSize, out.controlColour);
+    trackOffIcon = createSwitchIcon (TessaronResources::track_icon_svg, TessaronResources::track_icon_svgSize, vorn::palette::frame);
 
     addAndMakeAllVisible ({ out.randomCaption.get(), out.driveCaption.get(), out.triggerProbabilityCaption.get(), out.velocityCaption.get() });
     addAndMakeVisible (*out.randomiseButton);
