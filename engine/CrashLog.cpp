@@ -20,26 +20,53 @@
 
 namespace
 {
-// Opens the log in the framework's log folder. The framework shortens an
-// existing log to its last 128 KB and appends its banner.
+// Opens the log in the application-data folder, as the framework's default
+// application logger does but where XDG_CONFIG_HOME points. The logger
+// shortens an existing log to its last 128 KB and appends its banner.
 std::unique_ptr<juce::FileLogger> openCrashLogger()
 {
-    return std::unique_ptr<juce::FileLogger> (juce::FileLogger::createDefaultAppLogger (companyName, logFileName, fullProductName));
+    constexpr juce::int64 keptBytes = 128 * 1024;
+    const auto file = getUserApplicationDataFolder().getChildFile (companyName).getChildFile (logFileName);
+    return std::make_unique<juce::FileLogger> (file, fullProductName, keptBytes);
 }
 
 // The crash handler runs inside a signal handler and calls code that is not
 // async-signal-safe (allocation, file output). Should it block, for instance
-// because the crash happened while the allocator held its lock, the alarm's
-// default action still ends the process after a few seconds instead of
-// leaving a hung host behind.
-void limitTimeForCrashLog()
+// because the crash happened while the allocator held its lock, an alarm ends
+// the process after a few seconds instead of leaving a hung host behind. Once
+// the log is written, the host's alarm and its handler are put back.
+class CrashLogTimeLimit
 {
-#if ! JUCE_WINDOWS
-    constexpr unsigned int timeLimitSeconds = 10;
-    ::signal (SIGALRM, SIG_DFL);
-    ::alarm (timeLimitSeconds);
+public:
+#if JUCE_WINDOWS
+    // Windows has no alarm signal; the framework's filter ends the process
+    // once the log is written.
+    CrashLogTimeLimit() = default;
+#else
+    CrashLogTimeLimit()
+    {
+        constexpr unsigned int timeLimitSeconds = 10;
+        struct sigaction defaultAction = {};
+        defaultAction.sa_handler = SIG_DFL;
+        sigemptyset (&defaultAction.sa_mask);
+        sigaction (SIGALRM, &defaultAction, &previousAction);
+        previousAlarmSeconds = ::alarm (timeLimitSeconds);
+    }
+
+    ~CrashLogTimeLimit()
+    {
+        ::alarm (0);
+        sigaction (SIGALRM, &previousAction, nullptr);
+        ::alarm (previousAlarmSeconds);
+    }
+
+private:
+    struct sigaction previousAction = {};
+    unsigned int previousAlarmSeconds = 0;
 #endif
-}
+
+    JUCE_DECLARE_NON_COPYABLE (CrashLogTimeLimit)
+};
 
 // The calling thread's stack, one frame a line. The framework's backtrace
 // has no MinGW form (and no debug symbols that Windows could read), so there
@@ -82,16 +109,15 @@ juce::String getStackBacktrace()
 
 void writeCrashLog (void*)
 {
-    // A second crash while the log is being written (a fault in the logging
-    // itself, or another thread failing at the same time) writes nothing more:
-    // the framework ends the process as soon as this handler returns.
+    // One log per process: a second crash (a fault in the logging itself,
+    // another thread failing at the same time, or the same fault again after a
+    // host handler returned) writes nothing more.
     static std::atomic<bool> alreadyWriting { false };
 
     if (alreadyWriting.exchange (true))
         return;
 
-    limitTimeForCrashLog();
-
+    [[maybe_unused]] const CrashLogTimeLimit timeLimit;
     const auto logger = openCrashLogger();
     logger->logMessage (getStackBacktrace());
     logSystemInfo (*logger);

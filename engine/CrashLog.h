@@ -6,10 +6,11 @@
 // sub-folder "Tolvane Works", named "TessaronLog.txt". Only the crash handler
 // and the editor's "GO TO CRASH LOG" write to it.
 
-// The application crash handler. It appends the logger's banner, the stack
-// backtrace and the system lines to the log. The argument is the framework's
-// crash information (on Linux the signal number, on Windows the exception
-// pointers) and is not used.
+// The application crash handler (installed by installCrashHandler). It
+// appends the logger's banner, the stack backtrace and the system lines to
+// the log, once per process. The argument is the crash information (on POSIX
+// systems the signal number, on Windows the exception pointers) and is not
+// used.
 void writeCrashLog (void* crashInformation);
 
 // Logs the five system lines, one message each.

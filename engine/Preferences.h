@@ -4,10 +4,25 @@
 
 #include <memory>
 
-// The preferences file: the framework's properties file for "Tessaron" in the
-// folder "Tolvane_Works", stored as XML and saved 3 s after a change.
+// The preferences file: the framework's properties file "Tessaron.prefs" in
+// the folder "Tolvane_Works" of the user's application-data folder, beside
+// the presets, stored as XML and saved 3 s after a change.
 juce::PropertiesFile::Options getPreferencesOptions();
 
-// Opens the preferences file, reading what it holds. A missing, unreadable or
-// malformed file gives an empty set of properties.
+// Where the preferences file lives.
+juce::File getPreferencesFile();
+
+// Where the framework places the file by default and earlier versions kept
+// it: on Linux ~/Tolvane_Works/Tessaron.prefs, a visible folder in the home
+// folder; on Windows the same file as above.
+juce::File getEarlierPreferencesFile();
+
+// Opens the preferences file, reading what it holds. A missing file gives an
+// empty set of properties. A file that is not well-formed XML, or that holds
+// markup the framework's reader cannot take, is first renamed aside (to
+// "Tessaron.prefs.unreadable", numbered when that exists) and also gives an
+// empty set; if it cannot be renamed, the properties are neither read from
+// nor saved to it. When the file is missing and the earlier one exists and is
+// readable, the earlier one is copied into place first and then read; the
+// earlier one is left where it is.
 std::unique_ptr<juce::PropertiesFile> createPreferencesFile();

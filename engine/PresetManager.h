@@ -31,7 +31,9 @@ public:
     void createPresetFolders() const;
 
     // File names, with extension, of the preset files directly in the "MIDI"
-    // folder, in the order of the folder listing.
+    // folder (extension "tpp" in any letter case), in name order without
+    // regard to case (listFilesInNameOrder), so that a program number picks
+    // the same preset on every machine.
     juce::StringArray listPresetFiles() const;
 
     // The "MIDI" folder's file named by the list entry, or a file with no path
@@ -40,9 +42,9 @@ public:
 
     juce::File getUserDefaultPresetFile() const;
 
-    // Writes the tree to the file in the preset layout. Callers on the
-    // message thread pass the value-tree state's copyState(), which holds the
-    // current parameter values.
+    // Writes the tree to the file in the preset layout. Callers pass
+    // copyStateWithCurrentValues of the value-tree state, which holds the
+    // current parameter values without writing them into the live tree.
     juce::Result savePreset (const juce::ValueTree& stateTree, const juce::File& file) const;
 
     // Makes the file's root element the value-tree state's tree. A file that

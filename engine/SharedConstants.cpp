@@ -1,10 +1,27 @@
 #include "engine/SharedConstants.h"
 
+juce::File getUserApplicationDataFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // JUCE reads XDG_CONFIG_HOME only from ~/.config/user-dirs.dirs, where it
+    // never stands; the variable itself is what the XDG rules name, and a
+    // relative path in it is to be ignored.
+    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+
+    if (juce::File::isAbsolutePath (configHome))
+        return juce::File (configHome);
+
+    return juce::File ("~/.config");
+#else
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+#endif
+}
+
 namespace
 {
 juce::String makePresetRootPath()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    return getUserApplicationDataFolder()
         .getChildFile ("Tolvane_Works")
         .getChildFile ("Presets")
         .getChildFile ("Tessaron")

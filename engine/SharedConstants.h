@@ -12,3 +12,8 @@ extern const juce::String midiMapTagName; // "Tessaron_MIDI_MAP"
 extern const juce::String ccPropertyName; // "cc"
 extern const juce::String defaultPresetName; // "User_Default"
 extern const juce::String presetRootPath; // <app data>/Tolvane_Works/Presets/Tessaron
+
+// The user's application-data folder, which holds the presets, the
+// preferences and the crash log: on Linux $XDG_CONFIG_HOME, by default
+// ~/.config.
+juce::File getUserApplicationDataFolder();

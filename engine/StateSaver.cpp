@@ -2,12 +2,9 @@
 
 #include "engine/StateChunkFormat.h"
 
-StateSaver::StateSaver (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destinationBlock)
+StateSaver::StateSaver (const juce::ValueTree& stateTree, juce::MemoryBlock& destinationBlock)
     : destination (destinationBlock),
-      // copyState takes the state's lock, so the tree is read whole even
-      // while another thread replaces it, and it carries the newest
-      // parameter values.
-      xml (state.copyState().createXml())
+      xml (stateTree.createXml())
 {
 }
 

@@ -4,14 +4,15 @@
 
 #include <memory>
 
-// Writes the plug-in state chunk. Built on the value-tree state, it starts
-// from the XML of the current state tree; the add functions append elements
+// Writes the plug-in state chunk. Built on a copy of the state tree that
+// holds the current parameter values (copyStateWithCurrentValues), it starts
+// from that tree's XML; the add functions append elements
 // after its last child; the destructor wraps the XML into the destination
 // block in the chunk layout (StateChunkFormat), replacing what the block held.
 class StateSaver
 {
 public:
-    StateSaver (juce::AudioProcessorValueTreeState& state, juce::MemoryBlock& destination);
+    StateSaver (const juce::ValueTree& stateTree, juce::MemoryBlock& destination);
     ~StateSaver();
 
     StateSaver (const StateSaver&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CCMapper.h"
+#include "engine/CrashHandler.h"
 #include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
 #include "engine/PartRamp.h"
@@ -25,6 +26,11 @@ int getLastProgramChange (const juce::MidiBuffer& midi);
 // writes its public fields directly.
 class TessaronAudioProcessor : public juce::AudioProcessor
 {
+    // Declared first, so that the crash handler is in place before the
+    // value-tree state, the synthesiser, the randomiser and the controller
+    // map are built.
+    CrashHandlerInstallation crashHandlerInstallation;
+
 public:
     TessaronAudioProcessor();
     ~TessaronAudioProcessor() override;
@@ -144,7 +150,8 @@ public:
 
     // Held while the whole state is read into a chunk or replaced (from a
     // chunk or by a program-change preset load), so that a chunk never mixes
-    // two states. The audio thread takes it only for the immediate
+    // two states. Code that changes the state tree itself (undo and redo,
+    // sound names put into the tree) holds it too. The audio thread takes it only for the immediate
     // program-change load. Recursive, in case a host asks for the chunk from
     // inside a parameter notification that a load sends it.
     std::recursive_mutex stateChangeLock;

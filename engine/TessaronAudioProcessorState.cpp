@@ -4,6 +4,7 @@
 #include "engine/StateChunkFormat.h"
 #include "engine/StateLoader.h"
 #include "engine/StateSaver.h"
+#include "engine/StateTree.h"
 #include "engine/TessaronAudioProcessor.h"
 
 namespace
@@ -40,7 +41,12 @@ int getLastProgramChange (const juce::MidiBuffer& midi)
 void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
-    StateSaver saver (parameters, destData);
+
+    // The host asks on a thread of its own, while the editor may be undoing
+    // or redoing on the message thread: the chunk is made from a copy that
+    // holds the current parameter values, leaving the live tree and its undo
+    // history alone.
+    StateSaver saver (copyStateWithCurrentValues (parameters), destData);
 
     saver.addIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0);
 
@@ -128,7 +134,10 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
 
 void TessaronAudioProcessor::takeSoundNamesFromState()
 {
-    const auto tree = parameters.copyState();
+    // Only the root's properties are read: no need for the parameter values
+    // that copyState would first write into the tree, and through the undo
+    // manager, on the audio thread of a program change.
+    const auto& tree = parameters.state;
     auto names = getNamesOfAllParts (soundNames);
 
     for (int part = 0; part < numParts; ++part)

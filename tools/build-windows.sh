@@ -5,10 +5,11 @@
 #
 #   tools/build-windows.sh [BUILD_DIR]
 #
-# Debian's JUCE uses the system's libpng, libjpeg and zlib. zlib comes from
-# libz-mingw-w64-dev; Debian has no MinGW builds of the other two, so they are
-# built here from Debian's own source packages, at the versions below, once:
-# they stay in BUILD_DIR/deps and later runs reuse them.
+# Debian's JUCE uses the system's libpng, libjpeg and zlib, and Tessaron reads
+# XML with expat. zlib comes from libz-mingw-w64-dev; Debian has no MinGW
+# builds of the others, so they are built here as static libraries from
+# Debian's own source packages, at the versions below, once: they stay in
+# BUILD_DIR/deps and later runs reuse them.
 set -e
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +24,8 @@ png_source=libpng1.6
 png_version=1.6.39-2+deb12u5
 jpeg_source=libjpeg-turbo
 jpeg_version=1:2.1.5-2
+expat_source=expat
+expat_version=2.5.0-1+deb12u2
 
 # The upstream part of a Debian version: no epoch, no Debian revision.
 upstream_version() {
@@ -96,6 +99,24 @@ build_libjpeg() {
     touch "$stamp"
 }
 
+build_expat() {
+    stamp=$prefix/.expat-$(upstream_version "$expat_version")
+    [ -f "$stamp" ] && return
+    # The library's project is in the source package's folder "expat".
+    source=$(fetch_source "$expat_source" "$expat_version")/expat
+    # Debian's security fixes test "XML_DTD == 1", as autoconf's header
+    # defines it (Debian builds with autoconf); CMake's template defines it
+    # empty.
+    sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$source/expat_config.h.cmake"
+    grep -q '^#cmakedefine XML_DTD 1$' "$source/expat_config.h.cmake"
+    build_dependency "$source" expat -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+        -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+    mkdir -p "$prefix/include" "$prefix/lib"
+    cp "$source/lib/expat.h" "$source/lib/expat_external.h" "$prefix/include/"
+    cp "$source/build/libexpat.a" "$prefix/lib/libexpat.a"
+    touch "$stamp"
+}
+
 # Fails unless the library imports nothing but Windows system DLLs.
 check_imports() {
     imports=$("$mingw_objdump" -p "$1" | sed -n 's/^\tDLL Name: //p')
@@ -127,6 +148,7 @@ check_exports() {
 
 build_libpng
 build_libjpeg
+build_expat
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DTESSARON_MINGW_PREFIX="$prefix" \

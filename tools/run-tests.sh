@@ -51,7 +51,7 @@ passed=$((passed + count))
 
 # libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs
 # go to a corpus folder in the build tree; the committed seeds stay as they are.
-fuzz_targets="state_chunk preset midi_map"
+fuzz_targets="state_chunk preset midi_map preferences"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARON_SANITIZERS=address,undefined \
     -DTESSARON_BUILD_FUZZERS=ON -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF

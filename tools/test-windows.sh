@@ -56,10 +56,10 @@ windows_host() {
 editor_screenshot() {
     shot=$1
     log=$(dirname "$shot")/editor.log
-    wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" --editor 5000 >"$log" 2>&1 &
+    wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" --editor 5 >"$log" 2>&1 &
     host=$!
     tries=0
-    until grep -q '^editor open' "$log"; do
+    until grep -q '^editor window: ' "$log"; do
         tries=$((tries + 1))
         if [ $tries -gt 600 ] || ! kill -0 $host 2>/dev/null; then
             cat "$log"

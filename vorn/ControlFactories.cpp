@@ -16,15 +16,20 @@ std::unique_ptr<juce::Label> createSmallLabel (const juce::String& text)
     return label;
 }
 
+void styleTextButton (juce::TextButton& button, const juce::String& text, juce::Colour textOnColour)
+{
+    button.setColour (juce::TextButton::buttonColourId, palette::controlBackground);
+    button.setColour (juce::TextButton::buttonOnColourId, palette::controlBackground);
+    button.setColour (juce::TextButton::textColourOnId, textOnColour);
+    button.setColour (juce::TextButton::textColourOffId, palette::lightText);
+    button.setWantsKeyboardFocus (false);
+    button.setButtonText (text);
+}
+
 std::unique_ptr<juce::TextButton> createTextButton (const juce::String& text, juce::Colour textOnColour)
 {
     auto button = std::make_unique<juce::TextButton>();
-    button->setColour (juce::TextButton::buttonColourId, palette::controlBackground);
-    button->setColour (juce::TextButton::buttonOnColourId, palette::controlBackground);
-    button->setColour (juce::TextButton::textColourOnId, textOnColour);
-    button->setColour (juce::TextButton::textColourOffId, palette::lightText);
-    button->setWantsKeyboardFocus (false);
-    button->setButtonText (text);
+    styleTextButton (*button, text, textOnColour);
     return button;
 }
 

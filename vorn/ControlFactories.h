@@ -10,6 +10,11 @@ namespace vorn
 // height 10 in the default typeface.
 std::unique_ptr<juce::Label> createSmallLabel (const juce::String& text);
 
+// Gives a text button the kit's face: the dark fill whether on or off, light
+// text that turns textOnColour while the button is on or held down, no
+// keyboard focus.
+void styleTextButton (juce::TextButton& button, const juce::String& text, juce::Colour textOnColour);
+
 // A flat, momentary text button whose text turns textOnColour while pressed.
 std::unique_ptr<juce::TextButton> createTextButton (const juce::String& text, juce::Colour textOnColour);
 

@@ -1,5 +1,6 @@
 #include "vorn/ParameterControlFactories.h"
 
+#include "vorn/ControlFactories.h"
 #include "vorn/Palette.h"
 
 namespace vorn
@@ -19,12 +20,7 @@ std::unique_ptr<VornKnob> createKnob (juce::Colour fillColour)
 std::unique_ptr<VornButton> createButton (const juce::String& text, juce::Colour textOnColour)
 {
     auto button = std::make_unique<VornButton>();
-    button->setColour (juce::TextButton::buttonColourId, palette::controlBackground);
-    button->setColour (juce::TextButton::buttonOnColourId, palette::controlBackground);
-    button->setColour (juce::TextButton::textColourOnId, textOnColour);
-    button->setColour (juce::TextButton::textColourOffId, palette::lightText);
-    button->setWantsKeyboardFocus (false);
-    button->setButtonText (text);
+    styleTextButton (*button, text, textOnColour);
     button->setClickingTogglesState (true);
     return button;
 }

@@ -1,12 +1,11 @@
-// MIDI map elements and MIDI: the bytes are parsed as a map element (as the
-// map file dialog and the state chunk hand it over) and also sent as a block
-// of raw three-byte MIDI messages. A loaded map must survive its own XML, and
-// the nesting that the parser reached must never exceed what the markup
-// scanner allowed for.
+// MIDI map elements and MIDI: the bytes are parsed as a map element, as the
+// state chunk's text in UTF-8 and as a whole document in any encoding (as the
+// map file dialog reads it), and also sent as a block of raw three-byte MIDI
+// messages. A loaded map must survive its own XML, and no tree may nest
+// deeper than the reader's limit.
 
 #include "FuzzSupport.h"
 
-#include "engine/XmlMarkupScanner.h"
 #include "engine/XmlParsing.h"
 
 namespace
@@ -19,6 +18,30 @@ int depthOf (const juce::XmlElement& element)
         deepest = juce::jmax (deepest, depthOf (*child));
 
     return deepest + 1;
+}
+
+// Text elements sit one level below the deepest open element.
+void checkDepth (const juce::XmlElement& xml)
+{
+    if (depthOf (xml) > XmlParsing::maximumNestingDepth + 1)
+        fuzzsupport::fail ("the reader nested deeper than its limit");
+}
+
+void loadMap (vorn::CCMapper& mapper, std::unique_ptr<juce::XmlElement> xml)
+{
+    if (xml == nullptr)
+        return;
+
+    checkDepth (*xml);
+
+    if (mapper.loadFromXml (*xml))
+    {
+        const auto written = mapper.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        const auto reread = XmlParsing::parseUtf8 (written.toRawUTF8(), written.getNumBytesAsUTF8());
+
+        if (reread == nullptr || ! mapper.loadFromXml (*reread))
+            fuzzsupport::fail ("the map's own XML did not load again");
+    }
 }
 
 juce::MidiBuffer allControllers()
@@ -43,23 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& mapper = processor.ccMapper;
     const auto* text = reinterpret_cast<const char*> (data);
 
-    if (const auto xml = XmlParsing::parseUtf8 (text, size))
-    {
-        const auto allowedDepth = XmlMarkupScanner::findNestingDepth (juce::String::fromUTF8 (text, (int) size).toRawUTF8(), XmlParsing::maximumNestingDepth);
-
-        // The deepest element may close itself (or be text) without a level of its own.
-        if (depthOf (*xml) > allowedDepth + 1)
-            fuzzsupport::fail ("the parser nested deeper than the scanner counted");
-
-        if (mapper.loadFromXml (*xml))
-        {
-            const auto written = mapper.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
-            const auto reread = XmlParsing::parseUtf8 (written.toRawUTF8(), written.getNumBytesAsUTF8());
-
-            if (reread == nullptr || ! mapper.loadFromXml (*reread))
-                fuzzsupport::fail ("the map's own XML did not load again");
-        }
-    }
+    loadMap (mapper, XmlParsing::parseUtf8 (text, size));
+    loadMap (mapper, XmlParsing::parseDocument (data, size));
 
     juce::MidiBuffer midi;
 

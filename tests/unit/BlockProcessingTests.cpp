@@ -136,6 +136,43 @@ TEST_F (BlockProcessing, PartRampsCoverBlockOverRampLengthOfTheRemainingDistance
     EXPECT_EQ (processor.gainRampBuffer.getSample (4, 3086), processor.gainRampBuffer.getSample (4, 4095));
 }
 
+// A part that cannot be heard (muted, or another part soloed) keeps its gain
+// and pan ramps where they stand, and goes on from there once it is heard.
+TEST_F (BlockProcessing, RampsOfPartsThatCannotBeHeardStandStill)
+{
+    struct Case
+    {
+        const char* name;
+        const char* switchID;
+        int switchPart;
+    };
+
+    for (const auto& c : { Case { "muted", "Mute", 4 }, Case { "another part soloed", "Solo", 5 } })
+    {
+        SCOPED_TRACE (c.name);
+        processor.gainRamps[4] = { 0.5f, 0.0f, 0 };
+        processor.panRamps[4] = { 0.5f, 0.0f, 0 };
+        setPartParameter (processor, "Level", 4, 0.0f);
+        setPartParameter (processor, "Pan", 4, 100.0f);
+
+        setPartParameter (processor, c.switchID, c.switchPart, 1.0f);
+
+        for (int block = 0; block < 4; ++block)
+            process (512, notes ({ { 64, 0 } }));
+
+        EXPECT_EQ (processor.gainRamps[4].value, 0.5f);
+        EXPECT_EQ (processor.panRamps[4].value, 0.5f);
+
+        setPartParameter (processor, c.switchID, c.switchPart, 0.0f);
+        process (512);
+
+        // One block covers 512 / 3087 of the distance, counted from where the
+        // ramps stood.
+        EXPECT_NEAR (processor.gainRamps[4].value, 0.5f + 0.5f * 512.0f / 3087.0f, 1.0e-4f);
+        EXPECT_NEAR (processor.panRamps[4].value, 0.5f + 0.5f * 512.0f / 3087.0f, 1.0e-4f);
+    }
+}
+
 struct PanCase
 {
     float pan;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -113,7 +114,7 @@ TEST (CrashLog, LongLogIsShortenedBeforeAppending)
 struct ChildEnd
 {
     bool ended = false;
-    bool bySignal = false;
+    int signal = 0; // the signal that ended it, or 0
     int exitCode = -1;
 };
 
@@ -132,7 +133,7 @@ ChildEnd runCrashChild (const char* how)
         int status = 0;
 
         if (waitpid (child, &status, WNOHANG) == child)
-            return { true, WIFSIGNALED (status), WIFEXITED (status) ? WEXITSTATUS (status) : -1 };
+            return { true, WIFSIGNALED (status) ? WTERMSIG (status) : 0, WIFEXITED (status) ? WEXITSTATUS (status) : -1 };
 
         usleep (100 * 1000);
     }
@@ -142,21 +143,52 @@ ChildEnd runCrashChild (const char* how)
     return {};
 }
 
-TEST (CrashLog, CrashWritesBannerBacktraceAndSystemLinesAndTheProcessStillDies)
+struct CrashCase
 {
-    for (const auto* how : { "segv", "abort", "thread-segv" })
+    const char* how;
+    int endingSignal; // 0: ends with the exit code instead
+    int exitCode;
+};
+
+// Under AddressSanitizer the handler that was in place before ours for
+// invalid memory access is the sanitizer's own, which reports the fault and
+// ends the process with exit code 1.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int segvSignal = 0, segvExitCode = 1;
+#else
+constexpr int segvSignal = SIGSEGV, segvExitCode = -1;
+#endif
+
+// The log is written as it always was, and the crash then goes on to the
+// handler that was there before: the system's default action ends the
+// process by the crash's own signal (not by SIGKILL), and a host's own
+// handler is called.
+TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
+{
+    const CrashCase cases[] = {
+        { "segv", segvSignal, segvExitCode },
+        { "abort", SIGABRT, -1 },
+        { "thread-segv", segvSignal, segvExitCode },
+        { "two-abort", SIGABRT, -1 },
+        { "host-abort", 0, 42 },
+        { "host-siginfo-segv", 0, 43 },
+    };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (how);
+        SCOPED_TRACE (c.how);
         expectedLogFile().getParentDirectory().deleteRecursively();
 
-        const auto end = runCrashChild (how);
+        const auto end = runCrashChild (c.how);
         ASSERT_TRUE (end.ended) << "the crashed process hung";
-        EXPECT_TRUE (end.bySignal) << "exit code " << end.exitCode;
+        EXPECT_EQ (end.signal, c.endingSignal);
+        EXPECT_EQ (end.exitCode, c.exitCode);
 
         const auto lines = logLines();
         ASSERT_GE (lines.size(), bannerLines + 1 + 5) << lines.joinIntoString ("\n");
         expectBannerAt (lines, 0);
         expectSystemLinesAt (lines, lines.size() - 5);
+        EXPECT_EQ (std::count (lines.begin(), lines.end(), juce::String::repeatedString ("*", 58)), 1) << "one log entry";
 
         juce::StringArray backtrace;
         backtrace.addArray (lines, bannerLines, lines.size() - bannerLines - 5);

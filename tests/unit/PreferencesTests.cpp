@@ -1,18 +1,32 @@
 #include "engine/Preferences.h"
+#include "engine/SharedConstants.h"
 #include "engine/TessaronAudioProcessor.h"
+#include "engine/XmlParsing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace
 {
-juce::File homeFolder()
+juce::File configFolder()
 {
-    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {}));
 }
 
 juce::File preferencesFile()
 {
-    return homeFolder().getChildFile ("Tolvane_Works").getChildFile ("Tessaron.prefs");
+    return configFolder().getChildFile ("Tolvane_Works").getChildFile ("Tessaron.prefs");
+}
+
+juce::File earlierPreferencesFile()
+{
+    return juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {})).getChildFile ("Tolvane_Works").getChildFile ("Tessaron.prefs");
+}
+
+juce::File setAsideFile (const char* suffix = "")
+{
+    return preferencesFile().getSiblingFile (juce::String ("Tessaron.prefs.unreadable") + suffix);
 }
 
 juce::String scaleFileText (const juce::String& storedValue)
@@ -21,24 +35,57 @@ juce::String scaleFileText (const juce::String& storedValue)
            + storedValue + "\"/>\n</PROPERTIES>\n";
 }
 
+void writeFile (const juce::File& file, const std::string& bytes)
+{
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+}
+
+std::string bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return { static_cast<const char*> (block.getData()), block.getSize() };
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable (const char* nameToSet, const char* value)
+        : name (nameToSet), previous (juce::SystemStats::getEnvironmentVariable (nameToSet, {}))
+    {
+        ::setenv (name, value, 1);
+    }
+
+    ~ScopedEnvironmentVariable() { ::setenv (name, previous.toRawUTF8(), 1); }
+
+private:
+    const char* name;
+    juce::String previous;
+};
+
 class Preferences : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        preferencesFile().getParentDirectory().deleteRecursively();
-    }
+    void SetUp() override { removeFiles(); }
+    void TearDown() override { removeFiles(); }
 
-    void TearDown() override
+    static void removeFiles()
     {
-        preferencesFile().getParentDirectory().deleteRecursively();
+        for (const auto& file : preferencesFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "Tessaron.prefs*"))
+            file.deleteRecursively();
+
+        earlierPreferencesFile().getParentDirectory().deleteRecursively();
     }
 };
 
-TEST_F (Preferences, FileIsTheFrameworksPropertiesFileInTheMakersFolder)
+TEST_F (Preferences, FileIsTheFrameworksPropertiesFileInTheApplicationDataFolder)
 {
+    EXPECT_EQ (getPreferencesFile(), preferencesFile());
+    EXPECT_EQ (getEarlierPreferencesFile(), earlierPreferencesFile());
+
     const auto options = getPreferencesOptions();
-    EXPECT_EQ (options.getDefaultFile(), preferencesFile());
     EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
     EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
     EXPECT_FALSE (options.ignoreCaseOfKeyNames);
@@ -47,6 +94,24 @@ TEST_F (Preferences, FileIsTheFrameworksPropertiesFileInTheMakersFolder)
     const auto preferences = createPreferencesFile();
     EXPECT_EQ (preferences->getFile(), preferencesFile());
     EXPECT_TRUE (preferences->getAllProperties().size() == 0);
+}
+
+TEST_F (Preferences, ApplicationDataFolderFollowsXdgConfigHome)
+{
+    const auto home = juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}));
+
+    {
+        ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", home.getChildFile ("elsewhere").getFullPathName().toRawUTF8());
+        EXPECT_EQ (getPreferencesFile(), home.getChildFile ("elsewhere/Tolvane_Works/Tessaron.prefs"));
+    }
+
+    for (const char* ignored : { "", "relative/folder" })
+    {
+        ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ (getUserApplicationDataFolder(), home.getChildFile (".config")) << ignored;
+    }
+
+    EXPECT_EQ (getUserApplicationDataFolder(), configFolder());
 }
 
 TEST_F (Preferences, MissingFileGivesScaleOne)
@@ -88,8 +153,8 @@ TEST_F (Preferences, StoredScaleIsAtLeastOneWithNoUpperBound)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.description);
-        ASSERT_TRUE (preferencesFile().getParentDirectory().createDirectory());
-        ASSERT_TRUE (preferencesFile().replaceWithText (c.fileText, false, false, "\n"));
+        removeFiles();
+        writeFile (preferencesFile(), c.fileText.toStdString());
 
         TessaronAudioProcessor processor;
         EXPECT_EQ (processor.uiScale, c.expectedScale);
@@ -121,7 +186,7 @@ TEST_F (Preferences, ScaleIsSavedOnDestructionAndReadByTheNextProcessor)
         }
 
         // Stored as XML, the double-precision value of the float scale.
-        const auto document = juce::parseXML (preferencesFile());
+        const auto document = XmlParsing::parseFile (preferencesFile());
         ASSERT_NE (document, nullptr);
         EXPECT_TRUE (document->hasTagName ("PROPERTIES"));
         const auto* entry = document->getChildByAttribute ("name", "UI_Scale");
@@ -140,5 +205,71 @@ TEST_F (Preferences, UnchangedScaleLeavesTheFileAlone)
     }
 
     EXPECT_FALSE (preferencesFile().exists());
+}
+// Files on which the framework's reader never returns or overflows its
+// stack, and others it cannot read: each is renamed aside, kept for the user,
+// and the scale is 1.0. An earlier set-aside file is never overwritten.
+TEST_F (Preferences, UnreadableFileIsMovedAsideBeforeTheFrameworkReadsIt)
+{
+    std::string deep;
+
+    for (int i = 0; i < 200000; ++i)
+        deep += "<PROPERTIES>";
+
+    const std::pair<const char*, std::string> cases[] = {
+        { "instruction and text, unclosed", "<PROPERTIES><?pi x?>text" },
+        { "instruction and text, well-formed", "<PROPERTIES><?pi x?>text</PROPERTIES>" },
+        { "200,000 levels", deep },
+        { "document type with an entity", "<!DOCTYPE P [<!ENTITY e \"1.5\">]><PROPERTIES><VALUE name=\"UI_Scale\" val=\"&e;\"/></PROPERTIES>" },
+        { "binary", std::string ("PROP\x01\x00\x00\x00\xff\xff", 10) },
+    };
+
+    for (const auto& [name, bytes] : cases)
+    {
+        SCOPED_TRACE (name);
+        removeFiles();
+        writeFile (setAsideFile(), "an earlier one");
+        writeFile (preferencesFile(), bytes);
+
+        {
+            TessaronAudioProcessor processor;
+            EXPECT_EQ (processor.uiScale, 1.0f);
+            EXPECT_FALSE (preferencesFile().exists());
+            EXPECT_EQ (bytesOf (setAsideFile()), "an earlier one");
+            EXPECT_EQ (bytesOf (setAsideFile ("2")), bytes);
+
+            processor.setUIScale (1.5f);
+        }
+
+        TessaronAudioProcessor next;
+        EXPECT_EQ (next.uiScale, 1.5f);
+    }
+}
+
+TEST_F (Preferences, FileFromItsEarlierPlaceIsCopiedOnce)
+{
+    writeFile (earlierPreferencesFile(), scaleFileText ("1.75").toStdString());
+
+    {
+        TessaronAudioProcessor processor;
+        EXPECT_EQ (processor.uiScale, 1.75f);
+        EXPECT_EQ (bytesOf (preferencesFile()), bytesOf (earlierPreferencesFile()));
+        processor.setUIScale (1.25f);
+    }
+
+    // From now on the file in its new place counts; the earlier one is left.
+    TessaronAudioProcessor processor;
+    EXPECT_EQ (processor.uiScale, 1.25f);
+    EXPECT_EQ (bytesOf (earlierPreferencesFile()), scaleFileText ("1.75").toStdString());
+}
+
+TEST_F (Preferences, UnreadableFileInItsEarlierPlaceIsLeftAlone)
+{
+    writeFile (earlierPreferencesFile(), "<PROPERTIES><?pi x?>text");
+
+    TessaronAudioProcessor processor;
+    EXPECT_EQ (processor.uiScale, 1.0f);
+    EXPECT_FALSE (preferencesFile().exists());
+    EXPECT_EQ (bytesOf (earlierPreferencesFile()), "<PROPERTIES><?pi x?>text");
 }
 } // namespace

@@ -82,7 +82,7 @@ TEST_F (Presets, LoadingReplacesTheStateTree)
     EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "Kick");
 }
 
-TEST_F (Presets, EncodingsThatJuceReads)
+TEST_F (Presets, EveryEncodingOfAWellFormedFile)
 {
     TessaronAudioProcessor processor;
     const auto text = presetText ({}, { { "C_Cutoff", 700.0f } });
@@ -99,6 +99,14 @@ TEST_F (Presets, EncodingsThatJuceReads)
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 800.0f);
     EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), juce::String::fromUTF8 ("\xf0\x9f\x8e\xb9 keys"));
 
+    const auto latin1 = root().getChildFile ("latin1.tpp");
+    const std::string latin1Text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Tessaron C_Sound_Name=\"Caf\xe9 \xb5\">"
+                                   "<PARAM id=\"C_Cutoff\" value=\"900\"/></Tessaron>\r\n";
+    latin1.replaceWithData (latin1Text.data(), latin1Text.size());
+    EXPECT_TRUE (manager.loadPreset (latin1, processor.parameters).wasOk());
+    EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 900.0f);
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), juce::String::fromUTF8 ("Caf\xc3\xa9 \xc2\xb5"));
+
     // A surrogate without its partner is not UTF-16.
     const char loneSurrogate[] = "\xff\xfe<\0a\0 \0x\0=\0\"\0\x00\xd8\"\0/\0>\0";
     const auto broken = root().getChildFile ("broken16.tpp");
@@ -113,18 +121,39 @@ TEST_F (Presets, UnreadableFilesLeaveTheState)
     const auto before = snapshotOf (processor);
     root().createDirectory();
 
-    std::string deep = "<Tessaron>";
+    std::string deep = "<Tessaron>", closing = "</Tessaron>";
 
-    for (int i = 0; i < 50000; ++i)
+    for (int i = 0; i < 200000; ++i)
+    {
         deep += "<a>";
+        closing = "</a>" + closing;
+    }
+
+    std::string bomb = "<!DOCTYPE x [<!ENTITY a0 \"<PARAM id='C_Cutoff' value='100'/>\">";
+
+    for (int i = 1; i < 10; ++i)
+    {
+        bomb += "<!ENTITY a" + std::to_string (i) + " \"";
+
+        for (int k = 0; k < 10; ++k)
+            bomb += "&a" + std::to_string (i - 1) + ";";
+
+        bomb += "\">";
+    }
+
+    bomb += "]><Tessaron>&a9;</Tessaron>";
 
     const std::pair<const char*, std::string> cases[] = {
         { "empty.tpp", "" },
         { "text.tpp", "just some words" },
         { "unclosed.tpp", "<Tessaron><PARAM id=\"C_Cutoff\" value=\"100\"/>" },
         { "latin1.tpp", "<Tessaron name=\"caf\xe9\"><PARAM id=\"C_Cutoff\" value=\"100\"/></Tessaron>" },
+        { "unknown-encoding.tpp", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><Tessaron><PARAM id=\"C_Cutoff\" value=\"100\"/></Tessaron>" },
         { "deep.tpp", deep },
-        { "entities.tpp", "<!DOCTYPE x [<!ENTITY e \"<PARAM id='C_Cutoff' value='100'/>\">]><Tessaron>&e;</Tessaron>" },
+        { "deep-closed.tpp", deep + closing },
+        { "instruction.tpp", "<Tessaron><PARAM id=\"C_Cutoff\" value=\"100\"/><?pi x?>text" },
+        { "binary.tpp", std::string ("\0\x01\xfe\xff<Tessaron/>", 15) },
+        { "bomb.tpp", bomb },
     };
 
     for (const auto& [name, contents] : cases)
@@ -156,15 +185,13 @@ TEST_F (Presets, Folders)
     EXPECT_TRUE (midiFolder().isDirectory()) << "the processor creates both folders";
     EXPECT_TRUE (processor.presetList.get().isEmpty());
 
-    writeFile (midiFolder().getChildFile ("One.tpp"), "<a/>");
     writeFile (midiFolder().getChildFile ("Two.tpp"), "<a/>");
+    writeFile (midiFolder().getChildFile ("one.TPP"), "<a/>");
     writeFile (midiFolder().getChildFile ("notes.txt"), "<a/>");
     writeFile (midiFolder().getChildFile ("deeper/Three.tpp"), "<a/>");
     midiFolder().getChildFile ("Folder.tpp").createDirectory();
 
-    auto listed = manager.listPresetFiles();
-    listed.sort (false);
-    EXPECT_EQ (listed, juce::StringArray ({ "One.tpp", "Two.tpp" }));
+    EXPECT_EQ (manager.listPresetFiles(), juce::StringArray ({ "one.TPP", "Two.tpp" }));
 
     const juce::StringArray list { "One.tpp", "Two.tpp" };
     EXPECT_EQ (manager.getPresetFile (list, 1), midiFolder().getChildFile ("Two.tpp"));

@@ -2,6 +2,7 @@
 // immediate load without an editor and the hand-over to an open editor.
 
 #include "StateTestSupport.h"
+#include "engine/TessaronSynthVoice.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,26 @@ TEST_F (ProgramChange, LoadsAtOnceWithoutAnEditor)
         EXPECT_FALSE (processor.isSuspended());
         EXPECT_FALSE (processor.pendingPresetLoad.load());
     }
+}
+
+TEST_F (ProgramChange, NumbersFollowTheNamesWithoutRegardToCase)
+{
+    // Written in an order that the listing must not keep.
+    writeFile (midiFolder().getChildFile ("alpha2.TPP"), presetText ({}, { { "C_Cutoff", 500.0f } }));
+    writeFile (midiFolder().getChildFile ("ALPHA1.tpp"), presetText ({}, { { "C_Cutoff", 400.0f } }));
+    TessaronAudioProcessor processor;
+
+    EXPECT_EQ (processor.presetList.get(), juce::StringArray ({ "Alpha.tpp", "ALPHA1.tpp", "alpha2.TPP", "Beta.tpp", "Gamma.tpp" }));
+
+    const std::pair<int, float> programAndCutoff[] = { { 0, 100.0f }, { 1, 400.0f }, { 2, 500.0f }, { 3, 200.0f }, { 4, 300.0f } };
+
+    for (const auto& [program, cutoff] : programAndCutoff)
+    {
+        process (processor, { { 0xc0, (juce::uint8) program } });
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), cutoff) << program;
+    }
+
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "Gamma");
 }
 
 TEST_F (ProgramChange, OnlyTheLastOfABlockCounts)
@@ -212,5 +233,44 @@ TEST_F (ProgramChange, RefreshingTheListSeesNewFiles)
 
     EXPECT_EQ (processor.presetList.get().size(), 4);
     EXPECT_TRUE (processor.presetList.get().contains ("Delta.tpp"));
+}
+} // namespace
+
+namespace
+{
+using namespace statetest;
+
+// The program change is acted on first and the mapped controllers after it,
+// before the snapshot: a block that holds both (the controller even ahead of
+// the program change) plays the controller's value over the preset's.
+TEST_F (ProgramChange, ControllersOfTheSameBlockWinOverThePreset)
+{
+    TessaronAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    processor.ccMapper.processMidiBuffer (midiWith ({ { 0xb0, 74, 0 } }));
+    processor.ccMapper.learnParameter ("C_Cutoff");
+
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 64);
+    auto midi = midiWith ({ { 0xb0, 74, 127 }, { 0xc0, 0 }, { 0x90, 60, 100 } });
+    processor.processBlock (buffer, midi);
+
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "Alpha") << "the preset was loaded";
+    EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 18000.0f);
+
+    int playing = 0;
+
+    for (int index = 0; index < processor.synth.getNumVoices(); ++index)
+    {
+        auto& voice = *dynamic_cast<TessaronSynthVoice*> (processor.synth.getVoice (index));
+
+        if (voice.getCurrentlyPlayingNote() == 60)
+        {
+            ++playing;
+            EXPECT_FLOAT_EQ (voice.filterSnapshot[0].cutoff, 18000.0f) << "the note plays the controller's value";
+            EXPECT_FLOAT_EQ (voice.cutoffGlide.current, 18000.0f);
+        }
+    }
+
+    EXPECT_EQ (playing, 1);
 }
 } // namespace

@@ -353,3 +353,75 @@ TEST (StateChunk, ParametersMissingFromAChunkTakeTheirDefault)
     EXPECT_FLOAT_EQ (statetest::valueOf (restored, "D_Cutoff"), 11000.0f);
 }
 } // namespace
+
+namespace
+{
+using namespace statetest;
+
+juce::var liveValueOf (TessaronAudioProcessor& processor, const juce::String& parameterID)
+{
+    return processor.parameters.state.getChildWithProperty ("id", parameterID).getProperty ("value");
+}
+
+// The value of a parameter's PARAM element in the chunk.
+float chunkValueOf (TessaronAudioProcessor& processor, const juce::String& parameterID)
+{
+    const auto xml = juce::parseXML (juce::String (chunkTextOf (processor)));
+
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (param->getStringAttribute ("id") == parameterID)
+            return (float) param->getDoubleAttribute ("value", -12345.0);
+
+    return -12345.0f;
+}
+
+// The chunk is written on the host's thread, while the editor may undo and
+// redo on the message thread: it reads the state and writes nothing into it.
+TEST (StateChunk, HoldsValuesJustAutomatedWithoutWritingTheLiveTreeOrTheUndoHistory)
+{
+    TessaronAudioProcessor processor;
+    processor.undoManager.clearUndoHistory();
+    const auto liveBefore = liveValueOf (processor, "C_Cutoff");
+
+    setNormalised (processor, "C_Cutoff", 0.0f); // host automation
+    setNormalised (processor, "B_Level", 1.0f);
+    setNormalised (processor, "Output_Amplitude", 0.0f);
+
+    EXPECT_FLOAT_EQ (chunkValueOf (processor, "C_Cutoff"), 40.0f);
+    EXPECT_FLOAT_EQ (chunkValueOf (processor, "B_Level"), 12.0f);
+    EXPECT_FLOAT_EQ (chunkValueOf (processor, "Output_Amplitude"), -70.0f);
+    EXPECT_FLOAT_EQ (chunkValueOf (processor, "D_Cutoff"), 11000.0f) << "untouched parameters keep their values";
+
+    EXPECT_FALSE (processor.undoManager.canUndo());
+    EXPECT_EQ (processor.undoManager.getNumActionsInCurrentTransaction(), 0);
+    EXPECT_EQ (liveValueOf (processor, "C_Cutoff"), liveBefore) << "the live tree is not written";
+
+    TessaronAudioProcessor restored;
+    setChunk (restored, chunkOf (processor));
+    EXPECT_FLOAT_EQ (valueOf (restored, "C_Cutoff"), 40.0f);
+    EXPECT_FLOAT_EQ (valueOf (restored, "B_Level"), 12.0f);
+}
+
+// Only the values change in the copy: the root's attributes, extra
+// attributes and children that came with a chunk stay as they were, and an
+// element whose id names no parameter keeps its own value.
+TEST (StateChunk, CopyKeepsEverythingButTheParameterValues)
+{
+    TessaronAudioProcessor processor;
+    setChunk (processor, makeChunk ("<Other rootAttribute=\"x\"><PARAM id=\"C_Cutoff\" value=\"1000\" note=\"kept\"/>"
+                                    "<Extra value=\"7\"/><PARAM id=\"Nothing\" value=\"3\"/></Other>"));
+    setNormalised (processor, "C_Cutoff", 1.0f);
+
+    const auto xml = juce::parseXML (juce::String (chunkTextOf (processor)));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Other");
+    EXPECT_EQ (xml->getStringAttribute ("rootAttribute"), "x");
+
+    const auto* cutoff = xml->getChildByAttribute ("id", "C_Cutoff");
+    ASSERT_NE (cutoff, nullptr);
+    EXPECT_FLOAT_EQ ((float) cutoff->getDoubleAttribute ("value"), 18000.0f);
+    EXPECT_EQ (cutoff->getStringAttribute ("note"), "kept");
+    EXPECT_EQ (xml->getChildByName ("Extra")->getStringAttribute ("value"), "7");
+    EXPECT_EQ (xml->getChildByAttribute ("id", "Nothing")->getStringAttribute ("value"), "3");
+}
+} // namespace

@@ -3,6 +3,7 @@
 // sanitizer runs these (suites ending in "Threaded") under ThreadSanitizer.
 
 #include "StateTestSupport.h"
+#include "tests/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -232,3 +233,40 @@ TEST_F (StateThreaded, DeferredLoadOnTheMessageThreadWhileTheHostRestoresChunks)
     EXPECT_EQ (inconsistentChunks.load(), 0);
 }
 } // namespace
+
+// The parameter store copies moved parameters into the live tree from a timer
+// on the message thread, replacing text values that a loaded chunk left there
+// by numbers; a host thread takes chunks all the while.
+TEST (ChunkWriterThreaded, ChunksWhileTheMessageThreadFlushesMovedParameters)
+{
+    TessaronAudioProcessor processor;
+    std::atomic<bool> stop { false };
+    std::atomic<int> chunks { 0 };
+
+    std::thread host ([&]
+                      {
+                          while (! stop)
+                          {
+                              if (chunkOf (processor).getSize() > 9)
+                                  ++chunks;
+                          } });
+
+    for (int round = 0; round < 40; ++round)
+    {
+        // A chunk leaves every value as text in the live tree.
+        setChunk (processor, chunkOf (processor));
+
+        for (int part = 0; part < numParts; ++part)
+            setNormalised (processor, getPartParameterID ("Cutoff", part), (float) ((round + part) % 10) / 10.0f);
+
+        UiTestSupport::runMessagesFor (5);
+    }
+
+    stop = true;
+    host.join();
+
+    EXPECT_GT (chunks.load(), 0);
+    EXPECT_NEAR (valueOf (processor, getPartParameterID ("Cutoff", 0)),
+                 processor.parameters.getParameterRange (getPartParameterID ("Cutoff", 0)).convertFrom0to1 (0.9f), 0.5f);
+    EXPECT_NE (chunkTextOf (processor).find ("C_Cutoff"), std::string::npos);
+}

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -656,5 +659,194 @@ TEST_F (TwinSynths, FailedNoteOnASoundingVoiceLeavesTheOldSoundAlone)
     EXPECT_EQ (twins[0].voice->currentPart, 0);
     expectSameOutput();
     EXPECT_EQ (twins[0].output.getMagnitude (1, 0, 20000), 0.0f);
+}
+} // namespace
+
+//==============================================================================
+// What the voice's formulas give, stated as numbers: these hold whatever the
+// pinned output hashes are.
+namespace
+{
+// A steady tone of the carrier alone through the filter: no FM, no feedback,
+// no pitch sweep, a short attack and a release much longer than the renders.
+void setSteadyTone (PartSnapshotTables& tables, float carrierHz)
+{
+    tables.oscillator[0].carrierFrequency = carrierHz;
+    tables.ampEnvelope[0].attack = 1.0f;
+    tables.ampEnvelope[0].release = 60000.0f;
+}
+
+class VoiceFormulas : public SynthVoice
+{
+protected:
+    // One note on part 0 from a cleared voice, rendered into channel 0.
+    std::vector<float> playNote (float velocity, int numSamples)
+    {
+        apply();
+        voice.resetFilterState();
+        output.clear();
+        voice.startNote (60, velocity, nullptr, 8192);
+        render (numSamples);
+        return { output.getReadPointer (0), output.getReadPointer (0) + numSamples };
+    }
+};
+
+// With tracking on, a note's amplitude is scaled by its velocity; with
+// tracking off every velocity plays alike. The drive's tanh is undone to
+// compare the levels.
+TEST_F (VoiceFormulas, VelocityTrackingScalesTheAmplitudeByTheVelocity)
+{
+    setSteadyTone (tables, 220.0f);
+    tables.velocityTracking[0] = false;
+    const auto reference = playNote (1.0f, 4000);
+    ASSERT_GT (*std::max_element (reference.begin(), reference.end()), 0.5f);
+
+    struct Case
+    {
+        bool tracking;
+        float velocity;
+        float levelFactor;
+    };
+
+    const Case cases[] = {
+        { false, 1.0f, 1.0f },
+        { false, 0.6f, 1.0f },
+        { false, 0.3f, 1.0f },
+        { false, 0.05f, 1.0f },
+        { true, 1.0f, 1.0f },
+        { true, 0.6f, 0.6f },
+        { true, 0.3f, 0.3f },
+        { true, 0.05f, 0.05f },
+    };
+
+    for (const auto& c : cases)
+    {
+        tables.velocityTracking[0] = c.tracking;
+        const auto played = playNote (c.velocity, 4000);
+
+        for (size_t i = 0; i < played.size(); ++i)
+            ASSERT_NEAR (played[i], std::tanh (c.levelFactor * std::atanh (reference[i])), 2.0e-5f)
+                << "tracking " << c.tracking << ", velocity " << c.velocity << ", sample " << i;
+    }
+}
+
+// The carrier's frequency over a stretch of samples, from the first and
+// last rising zero crossings of the output (placed between samples by
+// straight-line interpolation).
+double measuredFrequency (const std::vector<float>& samples, int start, int end, double sampleRate, double& firstCrossing, double& lastCrossing)
+{
+    int crossings = 0;
+
+    for (int i = start; i < end; ++i)
+    {
+        if (samples[(size_t) i] <= 0.0f && samples[(size_t) i + 1] > 0.0f)
+        {
+            const auto at = i + samples[(size_t) i] / (double) (samples[(size_t) i] - samples[(size_t) i + 1]);
+
+            if (crossings++ == 0)
+                firstCrossing = at;
+
+            lastCrossing = at;
+        }
+    }
+
+    return (crossings - 1) / (lastCrossing - firstCrossing) * sampleRate;
+}
+
+// The pitch envelope raises the carrier from C by up to its depth times
+// (3000 - C): at full depth the sweep starts at 3000 Hz.
+TEST_F (VoiceFormulas, PitchSweepRisesByTheDepthTimesTheDistanceTo3000Hz)
+{
+    struct Case
+    {
+        float carrierHz;
+        float depth;
+    };
+
+    for (const auto& c : { Case { 200.0f, 0.5f }, Case { 1000.0f, 1.0f }, Case { 2500.0f, 0.8f }, Case { 440.0f, 0.0f } })
+    {
+        setSteadyTone (tables, c.carrierHz);
+        tables.pitchEnvelope[0].depth = c.depth;
+        tables.pitchEnvelope[0].release = 1000.0f;
+        tables.pitchEnvelope[0].releaseCurve = 1.0f;
+        tables.filter[0].cutoff = 18000.0f;
+        apply();
+
+        // The envelope's values for the note, from a copy started as the
+        // voice starts its own.
+        voice.startNote (60, 1.0f, nullptr, 8192);
+        auto pitch = voice.pitchEnvelope;
+        std::vector<float> envelope;
+
+        for (int i = 0; i < 8000; ++i)
+            envelope.push_back (pitch.getNextSample());
+
+        const auto played = playNote (1.0f, 8000);
+        double first = 0.0, last = 0.0;
+        const auto measured = measuredFrequency (played, 2205, 6615, 44100.0, first, last);
+
+        double envelopeSum = 0.0;
+
+        for (auto i = (int) std::ceil (first); i <= (int) last; ++i)
+            envelopeSum += envelope[(size_t) i];
+
+        const auto meanEnvelope = envelopeSum / ((int) last - (int) std::ceil (first) + 1);
+        const auto expected = c.carrierHz + meanEnvelope * c.depth * (3000.0 - c.carrierHz);
+
+        EXPECT_NEAR (measured, expected, expected * 0.002) << "carrier " << c.carrierHz << ", depth " << c.depth;
+    }
+}
+
+// Each filter mode's gain for a sine below, at and above a 1000 Hz cutoff
+// without resonance. The notch is half the low-pass and half the high-pass
+// output, so it passes half the level far from the cutoff.
+TEST_F (VoiceFormulas, FilterModesPassAndRejectWhereTheirNamesSay)
+{
+    // A quiet note (tracking at velocity 0.1), where the drive's tanh is
+    // nearly straight: the output is the filter's output times 0.1.
+    auto gainFor = [this] (int mode, float frequency)
+    {
+        setSteadyTone (tables, frequency);
+        tables.filter[0].mode = mode;
+        tables.filter[0].cutoff = 1000.0f;
+        tables.filter[0].resonance = 0.0f;
+        tables.velocityTracking[0] = true;
+        const auto played = playNote (0.1f, 17640);
+
+        double sumOfSquares = 0.0;
+
+        for (size_t i = 8820; i < played.size(); ++i)
+            sumOfSquares += (double) played[i] * played[i];
+
+        const auto rms = std::sqrt (sumOfSquares / (double) (played.size() - 8820));
+        return rms / (0.1 / std::sqrt (2.0));
+    };
+
+    struct Case
+    {
+        int mode;
+        const char* name;
+        double low[2], atCutoff[2], high[2]; // the gain's lower and upper limits at 100 Hz, 1000 Hz, 10 kHz
+    };
+
+    const Case cases[] = {
+        { 0, "low-pass", { 0.9, 1.1 }, { 0.3, 0.7 }, { 0.0, 0.06 } },
+        { 1, "high-pass", { 0.0, 0.06 }, { 0.3, 0.7 }, { 0.9, 1.1 } },
+        { 2, "band-pass", { 0.0, 0.15 }, { 0.4, 0.7 }, { 0.0, 0.15 } },
+        { 3, "notch", { 0.4, 0.6 }, { 0.0, 0.06 }, { 0.4, 0.6 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const double gains[] = { gainFor (c.mode, 100.0f), gainFor (c.mode, 1000.0f), gainFor (c.mode, 10000.0f) };
+        const double* limits[] = { c.low, c.atCutoff, c.high };
+        const char* where[] = { "100 Hz", "1000 Hz", "10 kHz" };
+
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_GE (gains[i], limits[i][0]) << c.name << " at " << where[i];
+            EXPECT_LE (gains[i], limits[i][1]) << c.name << " at " << where[i];
+        }
+    }
 }
 } // namespace

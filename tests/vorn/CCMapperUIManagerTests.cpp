@@ -167,6 +167,7 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
     const Case cases[] = {
         { "malformed", text ("<Tessaron_MIDI_MAP><C_Drive cc=\"1\"></Tessaron_MIDI_MAP>"), "not well-formed" },
         { "truncated", text (validMap.substring (0, validMap.indexOf ("cc=\"1") + 5)), "not well-formed" },
+        { "unclosed", text (validMap.substring (0, validMap.lastIndexOf ("</"))), "not well-formed" },
         { "binary", juce::MemoryBlock (binaryBytes, sizeof (binaryBytes)), "not well-formed" },
         { "nested", text (deepNesting), "not well-formed" },
         { "wrong tag", text ("<TESSARON_SOUND Level=\"0.5\"/>"), "no MIDI map" },

@@ -2,14 +2,68 @@
 
 #include "VstHost.h"
 
-#include <functional>
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// Opens the plug-in's editor in a top-level window of the host, as a
-// digital audio workstation would: the window takes the size the editor
-// asks for, its messages are dispatched and the editor is given idle time
-// until the time is up, then the editor and the window are closed.
+// Opens a plug-in's editor in a top-level window of the host, as a VST 2.x
+// host does: asks for its size (effEditGetRect), makes a window of that
+// size, hands it to the plug-in (effEditOpen), calls effEditIdle while it
+// waits, and closes the editor (effEditClose) when destroyed. It can read the
+// window's pixels and send mouse clicks and drags.
 //
-// Only the Windows build of the host has window code; elsewhere, and when
-// the plug-in reports no editor, this throws VstHost::Error. onOpen is
-// called with the editor's size once the window shows it.
-void showEditor (VstHost& host, int milliseconds, const std::function<void (int width, int height)>& onOpen);
+// On Linux (EditorWindowX11.cpp) the window is an X11 one: it needs an X
+// server with a window manager ($DISPLAY), mouse input goes through the XTEST
+// extension, and screenshots through ImageMagick's import. On Windows
+// (EditorWindowWin32.cpp) it is a Win32 window, with input through SendInput
+// and pixels through GDI; it saves no screenshots (under wine, import takes
+// them from outside: the window is an X11 window there too).
+class EditorWindow
+{
+public:
+    struct Pixels
+    {
+        int width = 0;
+        int height = 0;
+        std::vector<uint32_t> rgb; // 0xRRGGBB, row by row
+
+        uint32_t at (int x, int y) const { return rgb[static_cast<size_t> (y * width + x)]; }
+    };
+
+    explicit EditorWindow (VstHost& host);
+    ~EditorWindow();
+
+    EditorWindow (const EditorWindow&) = delete;
+    EditorWindow& operator= (const EditorWindow&) = delete;
+
+    // The size the plug-in asked for through effEditGetRect.
+    int requestedWidth() const { return width; }
+    int requestedHeight() const { return height; }
+
+    // The size of the window's inside as the window system has it now.
+    std::pair<int, int> actualSize() const;
+
+    // Waits, calling effEditIdle every 20 ms and answering the window's events.
+    void idle (double seconds);
+
+    Pixels capture() const;
+    void saveScreenshot (const std::string& path) const;
+
+    // Mouse actions at window coordinates, with short pauses between the
+    // steps so that the plug-in's message thread sees each of them.
+    void click (int x, int y);
+    void drag (int fromX, int fromY, int toX, int toY);
+
+    // The X11 window id, or the Win32 window handle.
+    std::uintptr_t windowId() const { return window; }
+
+private:
+    void moveMouse (int x, int y);
+    void pressButton (bool down);
+
+    VstHost& host;
+    void* display = nullptr; // ::Display* (X11 only)
+    std::uintptr_t window = 0;
+    int width = 0;
+    int height = 0;
+};

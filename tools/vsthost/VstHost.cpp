@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 #else
+#include <X11/Xlib.h>
 #include <dlfcn.h>
 #endif
 
@@ -65,6 +66,29 @@ void closeLibrary (void* library)
 
 constexpr int hostVstVersion = 2400;
 constexpr double hostTempo = 120.0;
+
+#ifdef _WIN32
+// Windows needs nothing before a plug-in opens its windows.
+void prepareWindowSystemForPlugins() {}
+#else
+// Linux hosts make Xlib safe for threads before any plug-in opens its display
+// (a plug-in's editor talks to the X server from its own message thread), and
+// keep X errors from ending the process: Xlib's default handler exits, and a
+// plug-in's framework sends requests that some window managers refuse.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+void prepareWindowSystemForPlugins()
+{
+    static const bool prepared = []
+    {
+        XInitThreads();
+        XSetErrorHandler (ignoreXError);
+        return true;
+    }();
+
+    (void) prepared;
+}
+#endif
 
 struct EventList
 {
@@ -156,6 +180,7 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int, in
 
 VstHost::VstHost (const std::string& libraryPath)
 {
+    prepareWindowSystemForPlugins();
     library = openLibrary (libraryPath);
 
     if (library == nullptr)

@@ -1,0 +1,26 @@
+#pragma once
+
+// Installs writeCrashLog as the process's crash handler, for the signals
+// that the framework's application crash handler covers (illegal
+// instruction, abort, arithmetic error, invalid memory access, bus error,
+// bad system call) or, on Windows, as the framework's unhandled-exception
+// filter.
+//
+// On POSIX systems the handler writes the log and then hands the signal on to
+// whatever handler was in place before: the host's own crash handling, or the
+// system's default action, which ends the process by that signal (with a core
+// dump where the system makes one), so the host's exit status and crash
+// reports stay as they would be without the instrument. The framework's own
+// handler would end the process with SIGKILL instead. Installing again while
+// ours is in place changes nothing, so several instruments in one host don't
+// hand a signal on to each other; a handler that the host has put in since is
+// remembered, and ours goes back in front of it. On Windows the framework's filter
+// ends the process once the log is written, as before.
+void installCrashHandler();
+
+// A member that installs the crash handler when it is built: declared first
+// in a class, it covers the construction of every other member.
+struct CrashHandlerInstallation
+{
+    CrashHandlerInstallation() { installCrashHandler(); }
+};

@@ -1,0 +1,42 @@
+// The preferences file: any bytes as the file the processor opens when it is
+// built. A file that the checks let through is read by the framework's own
+// properties file, so a hang or a fault here is one the host would meet.
+
+#include "FuzzSupport.h"
+
+#include "engine/Preferences.h"
+
+namespace
+{
+void removePreferencesFiles()
+{
+    const auto folder = getPreferencesFile().getParentDirectory();
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "Tessaron.prefs*"))
+        file.deleteFile();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    return fuzzsupport::initialise();
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    removePreferencesFiles();
+    const auto file = getPreferencesFile();
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size); // no bytes: no file
+    const auto written = file.existsAsFile();
+
+    const auto preferences = createPreferencesFile();
+    const auto scale = preferences->getDoubleValue ("UI_Scale", 1.0);
+    juce::ignoreUnused (scale);
+
+    // A file the framework was not allowed to read was set aside, not lost.
+    if (written && ! file.existsAsFile() && ! file.getSiblingFile ("Tessaron.prefs.unreadable").existsAsFile())
+        fuzzsupport::fail ("the preferences file vanished");
+
+    return 0;
+}
