@@ -1,5 +1,6 @@
 #include "engine/TessaronAudioProcessor.h"
 
+#include "editor/TessaronAudioProcessorEditor.h"
 #include "engine/CrashLog.h"
 #include "engine/TessaronSynthSound.h"
 #include "engine/TessaronSynthVoice.h"
@@ -209,10 +210,9 @@ double TessaronAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TessaronAudioProcessor::acceptsMidi() const { return true; }
 bool TessaronAudioProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* TessaronAudioProcessor::createEditor() { return nullptr; }
+juce::AudioProcessorEditor* TessaronAudioProcessor::createEditor() { return new TessaronAudioProcessorEditor (*this); }
 
-// The editor window arrives later; until then hosts see no editor.
-bool TessaronAudioProcessor::hasEditor() const { return false; }
+bool TessaronAudioProcessor::hasEditor() const { return true; }
 
 int TessaronAudioProcessor::getNumPrograms() { return 1; }
 int TessaronAudioProcessor::getCurrentProgram() { return 0; }

@@ -31,7 +31,7 @@ TEST_F (Plugin, FlagsAndCounts)
     EXPECT_TRUE (effect.flags & effFlagsCanReplacing);
     EXPECT_TRUE (effect.flags & effFlagsProgramChunks);
     EXPECT_FALSE (effect.flags & effFlagsCanDoubleReplacing);
-    EXPECT_FALSE (effect.flags & effFlagsHasEditor);
+    EXPECT_TRUE (effect.flags & effFlagsHasEditor);
 
     EXPECT_EQ (effect.numPrograms, 1);
     EXPECT_EQ (effect.numParams, 457);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <dlfcn.h>
 
+#include <X11/Xlib.h>
+
 thread_local VstHost* VstHost::current = nullptr;
 
 namespace
@@ -12,6 +14,24 @@ using PluginEntry = AEffect* (*) (audioMasterCallback);
 
 constexpr int hostVstVersion = 2400;
 constexpr double hostTempo = 120.0;
+
+// Linux hosts make Xlib safe for threads before any plug-in opens its display
+// (a plug-in's editor talks to the X server from its own message thread), and
+// keep X errors from ending the process: Xlib's default handler exits, and a
+// plug-in's framework sends requests that some window managers refuse.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+void prepareXlibForPlugins()
+{
+    static const bool prepared = []
+    {
+        XInitThreads();
+        XSetErrorHandler (ignoreXError);
+        return true;
+    }();
+
+    (void) prepared;
+}
 
 struct EventList
 {
@@ -103,6 +123,7 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int, in
 
 VstHost::VstHost (const std::string& libraryPath)
 {
+    prepareXlibForPlugins();
     library = dlopen (libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
 
     if (library == nullptr)

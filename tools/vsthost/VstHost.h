@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
+#include <atomic>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -65,11 +66,13 @@ public:
     std::vector<std::vector<float>> render (int64_t numSamples, std::vector<MidiEvent> events);
 
     int numOutputs() const { return plugin->numOutputs; }
+    double currentSampleRate() const { return sampleRate; }
 
-    // What the plug-in told the host about parameter changes.
-    int automateCount = 0;
-    int beginEditCount = 0;
-    int endEditCount = 0;
+    // What the plug-in told the host about parameter changes (from any of its
+    // threads: the editor's changes arrive from its message thread).
+    std::atomic<int> automateCount { 0 };
+    std::atomic<int> beginEditCount { 0 };
+    std::atomic<int> endEditCount { 0 };
 
 private:
     static intptr_t VSTCALLBACK hostCallback (AEffect*, int opcode, int index, intptr_t value, void* ptr, float opt);

@@ -1,14 +1,19 @@
 // tessaron-host: loads a VST 2.x plug-in library and drives it as a host
 // would, from the command line. Run without arguments for its usage.
 
+#include "AudioThread.h"
+#include "EditorWindow.h"
 #include "VstHost.h"
 #include "WavWriter.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -28,7 +33,16 @@ const char* const usage =
     "                       (for example 0:903C64 is note 60 on, velocity 100)\n"
     "  --render SAMPLES     process SAMPLES samples with the queued MIDI\n"
     "  --channels A,B,...   output channels that --wav writes (0,1)\n"
-    "  --wav FILE           write the last render to a 32-bit float WAV file\n";
+    "  --wav FILE           write the last render to a 32-bit float WAV file\n"
+    "editor actions (need an X server with a window manager):\n"
+    "  --editor SECONDS     open the editor in a window (if it is not open) and keep\n"
+    "                       it open SECONDS, processing audio all the while\n"
+    "  --screenshot FILE    save the open editor's window as an image (PNG by name)\n"
+    "  --click X,Y          click at window position X,Y\n"
+    "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
+    "  --close-editor       close the editor (it also closes at the end)\n"
+    "  --process SECONDS    process audio in real time for SECONDS without an editor\n"
+    "  (--set while the editor is open is automation from the host)\n";
 
 struct Failure : std::runtime_error
 {
@@ -102,6 +116,16 @@ std::vector<int> parseChannels (const std::string& text)
         channels.push_back (static_cast<int> (parseInteger (item, "channel")));
 
     return channels;
+}
+
+std::vector<int> parseCoordinates (const std::string& text, size_t count)
+{
+    const auto values = parseChannels (text);
+
+    if (values.size() != count)
+        throw Failure ("invalid position '" + text + "': expected " + std::to_string (count) + " numbers separated by commas");
+
+    return values;
 }
 
 std::string fourCharacters (int value)
@@ -183,6 +207,44 @@ struct Session
     std::vector<VstHost::MidiEvent> queuedMidi;
     std::vector<std::vector<float>> lastRender;
     std::vector<int> wavChannels { 0, 1 };
+    std::unique_ptr<EditorWindow> editor;
+    std::unique_ptr<AudioThread> audio;
+
+    EditorWindow& openEditor()
+    {
+        if (editor == nullptr)
+        {
+            editor = std::make_unique<EditorWindow> (host);
+            audio = std::make_unique<AudioThread> (host);
+            const auto [width, height] = editor->actualSize();
+            std::cout << "editor window: " << width << "x" << height << "\n";
+        }
+
+        return *editor;
+    }
+
+    EditorWindow& openedEditor() const
+    {
+        if (editor == nullptr)
+            throw Failure ("no editor is open: use --editor first");
+
+        return *editor;
+    }
+
+    void processFor (double seconds)
+    {
+        if (editor != nullptr)
+            throw Failure ("--process runs without an editor: use --close-editor first");
+
+        AudioThread audioOnly (host);
+        std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+    }
+
+    void closeEditor()
+    {
+        audio.reset();
+        editor.reset();
+    }
 
     void run (const std::string& action, const std::string& argument)
     {
@@ -218,13 +280,38 @@ struct Session
             if (numSamples < 0)
                 throw Failure ("invalid number of samples: " + argument);
 
+            // The editor's audio thread pauses: one thread processes at a time.
+            const auto wasProcessing = audio != nullptr;
+            audio.reset();
             lastRender = host.render (numSamples, queuedMidi);
+
+            if (wasProcessing)
+                audio = std::make_unique<AudioThread> (host);
+
             queuedMidi.clear();
         }
         else if (action == "--channels")
             wavChannels = parseChannels (argument);
         else if (action == "--wav")
             writeWav (argument);
+        else if (action == "--editor")
+            openEditor().idle (parseNumber (argument, "number of seconds"));
+        else if (action == "--screenshot")
+            openedEditor().saveScreenshot (argument);
+        else if (action == "--click")
+        {
+            const auto at = parseCoordinates (argument, 2);
+            openedEditor().click (at[0], at[1]);
+        }
+        else if (action == "--drag")
+        {
+            const auto at = parseCoordinates (argument, 4);
+            openedEditor().drag (at[0], at[1], at[2], at[3]);
+        }
+        else if (action == "--close-editor")
+            closeEditor();
+        else if (action == "--process")
+            processFor (parseNumber (argument, "number of seconds"));
     }
 
     void writeWav (const std::string& path) const
@@ -254,7 +341,7 @@ bool isKnownOption (const std::string& option)
 
 bool takesArgument (const std::string& option)
 {
-    return option != "--info" && option != "--params";
+    return option != "--info" && option != "--params" && option != "--close-editor";
 }
 } // namespace
 
@@ -303,10 +390,12 @@ int main (int argc, char** argv)
         VstHost host (libraryPath);
         host.start (sampleRate, static_cast<int> (blockSize));
 
-        Session session { host, sampleRate, {}, {}, { 0, 1 } };
+        Session session { host, sampleRate, {}, {}, { 0, 1 }, {}, {} };
 
         for (const auto& [action, argument] : actions)
             session.run (action, argument);
+
+        session.closeEditor();
 
         host.stop();
         return 0;

@@ -1,0 +1,175 @@
+#include "EditorWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+::Display* asDisplay (void* display) { return static_cast<::Display*> (display); }
+
+void pause (double seconds)
+{
+    std::this_thread::sleep_for (std::chrono::duration<double> (seconds));
+}
+
+constexpr double idleInterval = 0.02;
+constexpr double mouseStepPause = 0.06;
+
+// Screenshot files go through ImageMagick; the path is quoted for the shell.
+std::string quoted (const std::string& text)
+{
+    std::string result = "'";
+
+    for (auto c : text)
+        result += c == '\'' ? std::string ("'\\''") : std::string (1, c);
+
+    return result + "'";
+}
+} // namespace
+
+EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
+{
+    display = XOpenDisplay (nullptr);
+
+    if (display == nullptr)
+        throw VstHost::Error ("cannot open the X display: is DISPLAY set?");
+
+    ERect* rect = nullptr;
+
+    if (host.dispatch (effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr)
+    {
+        XCloseDisplay (asDisplay (display));
+        throw VstHost::Error ("the plug-in gave no editor size");
+    }
+
+    width = rect->right - rect->left;
+    height = rect->bottom - rect->top;
+
+    auto* d = asDisplay (display);
+    const auto screen = DefaultScreen (d);
+    window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
+                                  0, BlackPixel (d, screen), BlackPixel (d, screen));
+    XStoreName (d, window, "tessaron-host");
+    XSelectInput (d, window, StructureNotifyMask);
+    XMapWindow (d, window);
+
+    for (XEvent event;;)
+    {
+        XNextEvent (d, &event);
+
+        if (event.type == MapNotify)
+            break;
+    }
+
+    host.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window));
+    idle (0.2);
+}
+
+EditorWindow::~EditorWindow()
+{
+    host.dispatch (effEditClose);
+
+    auto* d = asDisplay (display);
+    XDestroyWindow (d, window);
+    XCloseDisplay (d);
+}
+
+std::pair<int, int> EditorWindow::actualSize() const
+{
+    XWindowAttributes attributes {};
+    XGetWindowAttributes (asDisplay (display), window, &attributes);
+    return { attributes.width, attributes.height };
+}
+
+void EditorWindow::idle (double seconds)
+{
+    auto* d = asDisplay (display);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+
+    do
+    {
+        while (XPending (d) > 0)
+        {
+            XEvent event;
+            XNextEvent (d, &event);
+        }
+
+        host.dispatch (effEditIdle);
+        pause (idleInterval);
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+EditorWindow::Pixels EditorWindow::capture() const
+{
+    auto* d = asDisplay (display);
+    const auto [w, h] = actualSize();
+    Pixels pixels;
+    auto* image = XGetImage (d, window, 0, 0, static_cast<unsigned> (w), static_cast<unsigned> (h), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        throw VstHost::Error ("cannot read the editor window's pixels");
+
+    pixels.width = w;
+    pixels.height = h;
+    pixels.rgb.resize (static_cast<size_t> (w * h));
+
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.rgb[static_cast<size_t> (y * w + x)] = static_cast<uint32_t> (XGetPixel (image, x, y) & 0xffffff);
+
+    XDestroyImage (image);
+    return pixels;
+}
+
+void EditorWindow::saveScreenshot (const std::string& path) const
+{
+    XSync (asDisplay (display), False);
+    const auto command = "import -window " + std::to_string (window) + " " + quoted (path);
+
+    if (std::system (command.c_str()) != 0)
+        throw VstHost::Error ("cannot save a screenshot to '" + path + "' (ImageMagick's import failed)");
+}
+
+void EditorWindow::moveMouse (int x, int y)
+{
+    auto* d = asDisplay (display);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates (d, window, DefaultRootWindow (d), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent (d, -1, rootX, rootY, CurrentTime);
+    XFlush (d);
+    idle (mouseStepPause);
+}
+
+void EditorWindow::pressButton (bool down)
+{
+    auto* d = asDisplay (display);
+    XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
+    XFlush (d);
+    idle (mouseStepPause);
+}
+
+void EditorWindow::click (int x, int y)
+{
+    moveMouse (x, y);
+    pressButton (true);
+    pressButton (false);
+}
+
+void EditorWindow::drag (int fromX, int fromY, int toX, int toY)
+{
+    constexpr int steps = 8;
+
+    moveMouse (fromX, fromY);
+    pressButton (true);
+
+    for (int step = 1; step <= steps; ++step)
+        moveMouse (fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+
+    pressButton (false);
+}
