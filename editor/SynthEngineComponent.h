@@ -1,11 +1,18 @@
 #pragma once
 
+#include "editor/SoundBrowserBar.h"
+#include "editor/SoundPanelSections.h"
+#include "editor/SynthEngineLayout.h"
 #include "engine/TessaronAudioProcessor.h"
 #include "vorn/CCMapperUIManager.h"
+#include "vorn/ParameterAttachments.h"
 #include "vorn/ZKBipolarLook.h"
 #include "vorn/ZKTransparentLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <utility>
+#include <vector>
 
 // The sound editor of one part: its sound browser, random amount and the
 // five sections of knobs, switches and random-range sliders.
@@ -28,13 +35,118 @@ public:
     // Called by the editor's timer: the amount text and the part's sound name.
     void updateFromTimer();
 
-    // Sound files of the shared "Sounds" folder.
+    //==============================================================================
+    // Sound files of the shared "Sounds" folder, one part's sound each.
+
+    // The folder of the sound files, inside the preset root folder.
+    juce::File getSoundFolder() const;
+
+    // Names (without extension) of the sound files in the sound folder.
+    juce::StringArray findSoundFiles() const;
+
+    // Re-reads the list when the number of sound files has changed.
     void refreshSoundList();
+
+    void loadRandomSound();
+    void loadNextSound();
+    void loadPreviousSound();
     void loadSoundAtIndex (int index);
 
+    // Shows the sound list under the sound name; the chosen sound is loaded.
+    void showSoundMenu();
+
+    // One item per listed sound (id = index + 1), the current one in the part
+    // colour.
+    juce::PopupMenu createSoundMenu (const juce::String& currentName) const;
+
+    // Asks for a file name in the sound folder and saves the part's sound there.
+    void showSaveSoundDialog();
+
+    // Reads a sound file into this panel's part; a file that cannot be read,
+    // or is no sound file, changes nothing.
+    void loadSoundFile (const juce::File& file);
+
+    // Writes this panel's part into the file, named by the file's name.
+    void saveSoundFile (const juce::File& file);
+
+    // The file chosen in the save dialog, given the sound extension when it
+    // has another one or none.
+    juce::File withSoundExtension (const juce::File& chosenFile) const;
+
+    //==============================================================================
     TessaronAudioProcessor& processor;
     const int partIndex;
     const juce::Colour partColour;
+
+    OscSection osc;
+    FilterSection filter;
+    AmpEnvSection ampEnv;
+    PitchEnvSection pitchEnv;
+    OutSection out;
+    SoundBrowserBar browser;
+    const SynthEngineLayout layout;
+    vorn::ParameterAttachments attachments;
+
     juce::StringArray soundFiles;
+    juce::DropShadowEffect dropShadow;
     juce::Random soundRandom;
+    vorn::CCMapperUIManager* ccMapperUIManager;
+    juce::ColourGradient topBarGradient;
+    std::unique_ptr<juce::Drawable> loopOnIcon, loopOffIcon;
+    std::unique_ptr<juce::Drawable> trackOnIcon, trackOffIcon;
+    const juce::Colour frameRingColour;
+    const juce::Colour frameFillColour;
+    const juce::Colour backgroundColour;
+    const juce::String soundFolderName { "Sounds" };
+    const juce::String soundTag { "TESSARON_SOUND" };
+    const juce::String soundNameAttribute { "Sound_Name" };
+    const juce::String soundExtension { "tsnd" };
+
+private:
+    void addAndAttachSlider (vorn::VornKnob& knob, const juce::String& parameterID);
+    void addAndAttachButton (vorn::VornButton& button, const juce::String& parameterID);
+    void registerForMidiLearn (vorn::MIDITarget& target, const juce::String& parameterID);
+
+    // Binds each range slider to the "_Prob" companion of the parameter named
+    // at its place, then restyles the group as horizontal sliders.
+    template <size_t numSliders>
+    void attachRangeSliders (RandomRangeSliders<numSliders>& group,
+                             const std::array<juce::String, numSliders>& baseIDs,
+                             juce::LookAndFeel* look);
+    juce::String getParameterID (const juce::String& baseID) const;
+
+    void buildOscSection (juce::LookAndFeel* bipolarLook);
+    void buildFilterSection (juce::LookAndFeel* bipolarLook);
+    void buildAmpEnvSection (juce::LookAndFeel* bipolarLook);
+    void buildPitchEnvSection (juce::LookAndFeel* bipolarLook, juce::LookAndFeel* transparentLook);
+    void buildOutSection (juce::LookAndFeel* transparentLook);
+    void buildBrowser (juce::LookAndFeel* transparentLook);
+    void addAndMakeAllVisible (std::initializer_list<juce::Component*> components);
+
+    void placeKnob (juce::Component& knob, juce::Rectangle<int> cell);
+    void placeRangeSlider (juce::Component& slider, const juce::Component& knob, juce::Rectangle<int> cell);
+    void placeLabelAbove (juce::Rectangle<int> controlBounds, juce::Label& caption);
+    void placeSections();
+    void placeTopBar();
+
+    void drawSectionFrame (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour headerColour, const juce::String& title) const;
+    static void drawLink (juce::Graphics& g, const juce::Component& from, const juce::Component& to, juce::Colour colour);
+
+    // Sound-file attributes: one parameter, or one parameter and its
+    // random-range companion.
+    void writePartParameter (juce::XmlElement& element, const juce::String& baseID) const;
+    void writePartParameterWithRange (juce::XmlElement& element, const juce::String& baseID) const;
+    void readPartParameter (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
+    void readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
+    juce::String getRangeID (const juce::String& baseID) const { return baseID + "_Prob"; }
+    int findCurrentSound() const;
+    juce::Array<juce::File> listSoundFolder() const;
+    // The stored sound parameters in file order, each with whether it has a
+    // random-range companion.
+    std::vector<std::pair<juce::String, bool>> getSoundFileParameters() const;
+    juce::File getSoundFile (const juce::String& soundName) const;
+
+    std::unique_ptr<juce::FileChooser> saveSoundChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngineComponent)
 };

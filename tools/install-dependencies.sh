@@ -3,7 +3,7 @@
 set -e
 
 packages="
-    build-essential cmake ninja-build ccache pkg-config
+    build-essential cmake ninja-build ccache pkg-config locales
     juce-modules-source juce-tools fst-dev
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
@@ -21,3 +21,10 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086
 $sudo apt-get install -y -qq --no-install-recommends $packages
+
+# A locale with a decimal comma, for the tests that check that files are
+# written with a decimal point whatever the user's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    $sudo sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    $sudo locale-gen
+fi

@@ -1,0 +1,283 @@
+#include "editor/SoundFileValueText.h"
+#include "editor/SynthEngineComponent.h"
+#include "engine/SharedConstants.h"
+#include "engine/XmlParsing.h"
+
+#include <cmath>
+
+namespace
+{
+// The files directly inside the folder whose extension is the given one, in
+// any letter case, in name order without regard to case (names that differ
+// only in case by their characters' codes), so that the list is the same on
+// every file system. A missing folder gives an empty list.
+juce::Array<juce::File> listFilesInNameOrder (const juce::File& folder, const juce::String& extension)
+{
+    juce::Array<juce::File> files;
+
+    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+        return files;
+
+    const auto dottedExtension = "." + extension;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (entry.getFile().getFileName().endsWithIgnoreCase (dottedExtension))
+            files.add (entry.getFile());
+
+    std::sort (files.begin(), files.end(), [] (const juce::File& first, const juce::File& second)
+               {
+                   const auto firstName = first.getFileName();
+                   const auto secondName = second.getFileName();
+                   const auto ignoringCase = firstName.compareIgnoreCase (secondName);
+                   return ignoringCase != 0 ? ignoringCase < 0 : firstName.compare (secondName) < 0; });
+
+    return files;
+}
+} // namespace
+
+juce::File SynthEngineComponent::getSoundFolder() const
+{
+    return juce::File (presetRootPath + juce::File::getSeparatorString() + soundFolderName);
+}
+
+//==============================================================================
+juce::Array<juce::File> SynthEngineComponent::listSoundFolder() const
+{
+    return listFilesInNameOrder (getSoundFolder(), soundExtension);
+}
+
+juce::StringArray SynthEngineComponent::findSoundFiles() const
+{
+    juce::StringArray names;
+
+    for (const auto& file : listSoundFolder())
+        names.add (file.getFileNameWithoutExtension());
+
+    return names;
+}
+
+void SynthEngineComponent::refreshSoundList()
+{
+    if (listSoundFolder().size() != soundFiles.size())
+        soundFiles = findSoundFiles();
+}
+
+int SynthEngineComponent::findCurrentSound() const
+{
+    return soundFiles.indexOf (processor.soundNames[partIndex]);
+}
+
+void SynthEngineComponent::loadRandomSound()
+{
+    refreshSoundList();
+    const auto count = soundFiles.size();
+    loadSoundAtIndex (count > 0 ? soundRandom.nextInt (count) : 0);
+}
+
+void SynthEngineComponent::loadNextSound()
+{
+    refreshSoundList();
+    const auto current = findCurrentSound();
+    loadSoundAtIndex (current >= 0 && current < soundFiles.size() - 1 ? current + 1 : 0);
+}
+
+void SynthEngineComponent::loadPreviousSound()
+{
+    refreshSoundList();
+    const auto current = findCurrentSound();
+
+    if (current > 0)
+        loadSoundAtIndex (current - 1);
+    else if (current == 0)
+        loadSoundAtIndex (soundFiles.size() - 1);
+    else
+        loadSoundAtIndex (0);
+}
+
+juce::PopupMenu SynthEngineComponent::createSoundMenu (const juce::String& currentName) const
+{
+    juce::PopupMenu menu;
+
+    for (int index = 0; index < soundFiles.size(); ++index)
+    {
+        if (soundFiles[index] == currentName)
+            menu.addColouredItem (index + 1, soundFiles[index], partColour, true, false);
+        else
+            menu.addItem (index + 1, soundFiles[index], true, false);
+    }
+
+    return menu;
+}
+
+void SynthEngineComponent::showSoundMenu()
+{
+    const auto currentName = processor.soundNames[partIndex];
+    refreshSoundList();
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (browser.nameButton.get())
+                             .withItemThatMustBeVisible (1)
+                             .withMinimumWidth (40)
+                             .withMaximumNumColumns (4);
+
+    createSoundMenu (currentName).showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (int result)
+                                                 {
+                                                     if (safeThis != nullptr && result > 0)
+                                                         safeThis->loadSoundAtIndex (result - 1); });
+}
+
+juce::File SynthEngineComponent::getSoundFile (const juce::String& soundName) const
+{
+    const auto file = getSoundFolder().getChildFile (soundName + "." + soundExtension);
+
+    if (file.existsAsFile())
+        return file;
+
+    // The list also holds files whose extension is written in other letters.
+    for (const auto& listed : listSoundFolder())
+        if (listed.getFileNameWithoutExtension() == soundName)
+            return listed;
+
+    return file;
+}
+
+void SynthEngineComponent::loadSoundAtIndex (int index)
+{
+    if (juce::isPositiveAndBelow (index, soundFiles.size()))
+        loadSoundFile (getSoundFile (soundFiles[index]));
+}
+
+//==============================================================================
+void SynthEngineComponent::readPartParameter (const juce::XmlElement& element, const juce::String& baseID, bool withGestures)
+{
+    auto* parameter = processor.parameters.getParameter (getParameterID (baseID));
+
+    if (parameter == nullptr)
+        return;
+
+    if (withGestures)
+        parameter->beginChangeGesture();
+
+    // A missing attribute, or one that is no finite number, rewrites the
+    // current value.
+    const auto currentValue = parameter->getValue();
+    const auto storedValue = (float) element.getDoubleAttribute (baseID, currentValue);
+    parameter->setValueNotifyingHost (std::isfinite (storedValue) ? storedValue : currentValue);
+
+    if (withGestures)
+        parameter->endChangeGesture();
+}
+
+void SynthEngineComponent::readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures)
+{
+    readPartParameter (element, baseID, withGestures);
+    readPartParameter (element, getRangeID (baseID), withGestures);
+}
+
+void SynthEngineComponent::writePartParameter (juce::XmlElement& element, const juce::String& baseID) const
+{
+    if (auto* parameter = processor.parameters.getParameter (getParameterID (baseID)))
+        element.setAttribute (baseID, formatSoundFileValue (parameter->getValue()));
+}
+
+void SynthEngineComponent::writePartParameterWithRange (juce::XmlElement& element, const juce::String& baseID) const
+{
+    writePartParameter (element, baseID);
+    writePartParameter (element, getRangeID (baseID));
+}
+
+std::vector<std::pair<juce::String, bool>> SynthEngineComponent::getSoundFileParameters() const
+{
+    const auto& ids = processor.parameterIDs;
+    constexpr bool ranged = true;
+
+    return {
+        { ids.carrierFreq, ranged },
+        { ids.modulatorFreq, ranged },
+        { ids.fmDepth, ranged },
+        { ids.oscillatorFeedback, ranged },
+        { ids.cutoff, ranged },
+        { ids.resonance, ranged },
+        { ids.filterMode, ! ranged },
+        { ids.filterModDepth, ranged },
+        { ids.ampEnvAttack, ranged },
+        { ids.ampEnvRelease, ranged },
+        { ids.ampEnvAttackCurve, ranged },
+        { ids.ampEnvReleaseCurve, ranged },
+        { ids.pitchEnvRelease, ranged },
+        { ids.pitchEnvReleaseCurve, ranged },
+        { ids.pitchEnvLoop, ! ranged },
+        { ids.pitchEnvDepth, ranged },
+        { ids.level, ! ranged },
+        { ids.velocityTracking, ! ranged },
+        { ids.drive, ! ranged },
+    };
+}
+
+void SynthEngineComponent::loadSoundFile (const juce::File& file)
+{
+    const auto element = XmlParsing::parseFile (file);
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (soundTag))
+        return;
+
+    const auto withGestures = ! processor.randomiser.hostIsAbletonLive;
+
+    for (const auto& [baseID, ranged] : getSoundFileParameters())
+    {
+        if (ranged)
+            readPartParameterWithRange (*element, baseID, withGestures);
+        else
+            readPartParameter (*element, baseID, withGestures);
+    }
+
+    processor.soundNames.set (partIndex, element->getStringAttribute (soundNameAttribute));
+}
+
+void SynthEngineComponent::saveSoundFile (const juce::File& file)
+{
+    juce::XmlElement element (soundTag);
+
+    for (const auto& [baseID, ranged] : getSoundFileParameters())
+    {
+        if (ranged)
+            writePartParameterWithRange (element, baseID);
+        else
+            writePartParameter (element, baseID);
+    }
+
+    const auto soundName = file.getFileNameWithoutExtension();
+    element.setAttribute (soundNameAttribute, soundName);
+    processor.soundNames.set (partIndex, soundName);
+
+    // The default format: an XML declaration for UTF-8, no document type,
+    // lines wrapped after 60 characters.
+    element.writeTo (file);
+}
+
+//==============================================================================
+juce::File SynthEngineComponent::withSoundExtension (const juce::File& chosenFile) const
+{
+    return chosenFile.hasFileExtension (soundExtension) ? chosenFile : chosenFile.withFileExtension (soundExtension);
+}
+
+void SynthEngineComponent::showSaveSoundDialog()
+{
+    // The chooser lives in the panel while it is shown; launching another
+    // closes the one before.
+    saveSoundChooser = std::make_unique<juce::FileChooser> ("Save Sound", getSoundFolder(), "*." + soundExtension, true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    saveSoundChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (const juce::FileChooser& chooser)
+                                   {
+                                       const auto chosenFile = chooser.getResult();
+
+                                       if (safeThis == nullptr || chosenFile == juce::File())
+                                           return;
+
+                                       safeThis->saveSoundFile (safeThis->withSoundExtension (chosenFile));
+                                       safeThis->soundFiles = safeThis->findSoundFiles(); });
+}

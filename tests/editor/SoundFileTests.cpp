@@ -1,0 +1,412 @@
+#include "editor/SoundFileValueText.h"
+#include "engine/XmlParsing.h"
+#include "tests/editor/SoundPanelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace
+{
+const char* const storedAttributes[] = {
+    "Carrier_Freq",
+    "Carrier_Freq_Prob",
+    "Modulator_Freq",
+    "Modulator_Freq_Prob",
+    "FM_Depth",
+    "FM_Depth_Prob",
+    "Oscillator_Feedback",
+    "Oscillator_Feedback_Prob",
+    "Cutoff",
+    "Cutoff_Prob",
+    "Resonance",
+    "Resonance_Prob",
+    "Filter_Mode",
+    "Filter_Mod_Depth",
+    "Filter_Mod_Depth_Prob",
+    "Amp_Env_Attack",
+    "Amp_Env_Attack_Prob",
+    "Amp_Env_Release",
+    "Amp_Env_Release_Prob",
+    "Amp_Env_Attack_Curve",
+    "Amp_Env_Attack_Curve_Prob",
+    "Amp_Env_Release_Curve",
+    "Amp_Env_Release_Curve_Prob",
+    "Pitch_Env_Release",
+    "Pitch_Env_Release_Prob",
+    "Pitch_Env_Release_Curve",
+    "Pitch_Env_Release_Curve_Prob",
+    "Pitch_Env_Loop",
+    "Pitch_Env_Depth",
+    "Pitch_Env_Depth_Prob",
+    "Level",
+    "Velocity_Tracking",
+    "Drive"
+};
+
+const char* const unstoredParameters[] = { "Pan", "Trigger_Probability", "Velocity_Random_Amount", "Solo", "Mute" };
+
+// A panel on an empty sound folder, with helpers to fill the folder.
+struct SoundFileFixture : SoundPanelFixture
+{
+    explicit SoundFileFixture (int part = 0) : SoundPanelFixture (part)
+    {
+        folder = panel->getSoundFolder();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        panel->soundFiles.clear();
+    }
+
+    ~SoundFileFixture() { folder.deleteRecursively(); }
+
+    juce::File writeFile (const juce::String& fileName, const juce::String& text)
+    {
+        auto file = folder.getChildFile (fileName);
+        file.replaceWithText (text);
+        return file;
+    }
+
+    // A sound file that holds only its name.
+    juce::File writeNamedSound (const juce::String& fileName, const juce::String& soundName)
+    {
+        return writeFile (fileName, "<TESSARON_SOUND Sound_Name=\"" + soundName + "\"/>");
+    }
+
+    juce::String currentName() { return processor.soundNames[panel->partIndex]; }
+
+    std::vector<float> partValues (int part)
+    {
+        std::vector<float> values;
+
+        for (const auto* attribute : storedAttributes)
+            values.push_back (normalised (id (attribute, part)));
+
+        return values;
+    }
+
+    juce::File folder;
+};
+
+// Counts the change gestures that reach the host.
+struct GestureCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ended; }
+
+    int begun = 0;
+    int ended = 0;
+};
+} // namespace
+
+TEST (SoundFiles, SavedSoundLoadsIntoAnotherPartWithItsNameAndLeavesItsMixAlone)
+{
+    SoundFileFixture f (0);
+    juce::Random random (17);
+
+    for (const auto* attribute : storedAttributes)
+        f.setNormalised (f.id (attribute, 0), random.nextFloat());
+
+    for (const auto* name : unstoredParameters)
+    {
+        f.setNormalised (f.id (name, 0), 0.9f);
+        f.setNormalised (f.id (name, 4), 0.2f);
+    }
+
+    const auto file = f.folder.getChildFile ("Deep Tom.tsnd");
+    f.panel->saveSoundFile (file);
+    EXPECT_EQ (f.processor.soundNames[0], "Deep Tom");
+
+    SynthEngineComponent otherPanel (f.processor, 4, juce::Colours::orange, nullptr, &f.bipolarLook, &f.transparentLook);
+    otherPanel.loadSoundFile (file);
+
+    const auto saved = f.partValues (0);
+    const auto loaded = f.partValues (4);
+
+    for (size_t i = 0; i < saved.size(); ++i)
+        EXPECT_FLOAT_EQ (loaded[i], saved[i]) << storedAttributes[i];
+
+    for (const auto* name : unstoredParameters)
+        EXPECT_FLOAT_EQ (f.normalised (f.id (name, 4)), f.processor.parameters.getParameter (f.id (name, 4))->convertTo0to1 (f.processor.parameters.getParameter (f.id (name, 4))->convertFrom0to1 (0.2f))) << name;
+
+    EXPECT_EQ (f.processor.soundNames[4], "Deep Tom");
+}
+
+TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
+{
+    SoundFileFixture f;
+    const auto file = f.folder.getChildFile ("Rim.tsnd");
+    f.panel->saveSoundFile (file);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
+    EXPECT_FALSE (text.contains ("DOCTYPE"));
+
+    const auto element = XmlParsing::parseFile (file);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ (element->getTagName(), "TESSARON_SOUND");
+    ASSERT_EQ (element->getNumAttributes(), 34);
+
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ (element->getAttributeName (i), storedAttributes[i]);
+
+    EXPECT_EQ (element->getAttributeName (33), "Sound_Name");
+    EXPECT_EQ (element->getStringAttribute ("Sound_Name"), "Rim");
+    EXPECT_EQ (element->getNumChildElements(), 0);
+}
+
+TEST (SoundFiles, ValuesAreWrittenWithTwentyDigitsAndADecimalPointInAnyLocale)
+{
+    const auto* germanLocale = std::setlocale (LC_ALL, "de_DE.UTF-8");
+
+    if (germanLocale == nullptr)
+        GTEST_SKIP() << "the de_DE.UTF-8 locale is not installed (tools/install-dependencies.sh makes it)";
+
+    char printed[32];
+    std::snprintf (printed, sizeof (printed), "%.1f", 0.5);
+    EXPECT_STREQ (printed, "0,5"); // the locale is really in effect
+
+    EXPECT_EQ (formatSoundFileValue (0.1f), "0.10000000149011611938");
+    EXPECT_EQ (formatSoundFileValue (0.5f), "0.5");
+    EXPECT_EQ (formatSoundFileValue (0.0f), "0");
+    EXPECT_EQ (formatSoundFileValue (1.0f), "1");
+    EXPECT_EQ (formatSoundFileValue (0.75f), "0.75");
+    EXPECT_EQ (formatSoundFileValue (0.00001f), "9.9999997473787516356e-06");
+
+    std::setlocale (LC_ALL, "C");
+}
+
+TEST (SoundFiles, RootTagIsComparedWithoutCaseAndBadFilesChangeNothing)
+{
+    SoundFileFixture f;
+    const auto cutoff = f.id ("Cutoff", 0);
+
+    struct Case
+    {
+        const char* text;
+        bool loads;
+    };
+
+    const Case cases[] = {
+        { "<tessaron_sound Cutoff=\"0.25\" Sound_Name=\"Lower\"/>", true },
+        { "<Tessaron_Sound Cutoff=\"0.25\" Sound_Name=\"Mixed\"/>", true },
+        { "<TESSARON_PRESET Cutoff=\"0.25\" Sound_Name=\"Other\"/>", false },
+        { "this is not XML", false },
+        { "", false },
+        { "<TESSARON_SOUND Cutoff=\"0.25\"><?pi x?></TESSARON_SOUND>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        f.setNormalised (cutoff, 0.75f);
+        f.processor.soundNames.set (0, "Before");
+        const auto before = f.partValues (0);
+
+        f.panel->loadSoundFile (f.writeFile ("case.tsnd", c.text));
+
+        if (c.loads)
+        {
+            EXPECT_NEAR (f.normalised (cutoff), 0.25f, 0.001f);
+            EXPECT_NE (f.currentName(), "Before");
+        }
+        else
+        {
+            EXPECT_EQ (f.partValues (0), before);
+            EXPECT_EQ (f.currentName(), "Before");
+        }
+    }
+
+    f.panel->loadSoundFile (f.folder.getChildFile ("missing.tsnd"));
+    EXPECT_EQ (f.currentName(), "Before");
+}
+
+TEST (SoundFiles, MissingOrUnreadableAttributesRewriteTheCurrentValues)
+{
+    SoundFileFixture f;
+    GestureCounter gestures;
+    f.processor.addListener (&gestures);
+    f.processor.randomiser.hostIsAbletonLive = false;
+
+    const auto before = f.partValues (0);
+    f.panel->loadSoundFile (f.writeFile ("only name.tsnd", "<TESSARON_SOUND Sound_Name=\"Stored Name\" Pan=\"0.1\" Extra=\"1\"/>"));
+
+    EXPECT_EQ (f.partValues (0), before);
+    EXPECT_EQ (gestures.begun, 33);
+    EXPECT_EQ (gestures.ended, 33);
+    EXPECT_EQ (f.currentName(), "Stored Name");
+
+    // Ableton Live gets the values without gestures.
+    f.processor.randomiser.hostIsAbletonLive = true;
+    f.panel->loadSoundFile (f.writeFile ("only name.tsnd", "<TESSARON_SOUND/>"));
+    EXPECT_EQ (gestures.begun, 33);
+    EXPECT_TRUE (f.currentName().isEmpty());
+    f.processor.randomiser.hostIsAbletonLive = false;
+
+    // Text that is no number reads as 0; values that are not finite keep the
+    // current value.
+    f.setNormalised (f.id ("Drive", 0), 0.5f);
+    f.setNormalised (f.id ("Level", 0), 0.5f);
+    f.setNormalised (f.id ("Resonance", 0), 0.5f);
+    const auto level = f.normalised (f.id ("Level", 0));
+    const auto resonance = f.normalised (f.id ("Resonance", 0));
+    f.panel->loadSoundFile (f.writeFile ("odd.tsnd", "<TESSARON_SOUND Drive=\"loud\" Level=\"nan\" Resonance=\"1e999\"/>"));
+    EXPECT_EQ (f.normalised (f.id ("Drive", 0)), 0.0f);
+    EXPECT_EQ (f.normalised (f.id ("Level", 0)), level);
+    EXPECT_EQ (f.normalised (f.id ("Resonance", 0)), resonance);
+
+    f.processor.removeListener (&gestures);
+}
+
+TEST (SoundFiles, ListHoldsSoundFilesInNameOrderWhateverTheCaseOfTheirExtension)
+{
+    SoundFileFixture f;
+    f.writeNamedSound ("snare.tsnd", "snare");
+    f.writeNamedSound ("Kick.TSND", "Kick");
+    f.writeNamedSound ("kick.soft.tsnd", "kick.soft");
+    f.writeNamedSound (".hidden.tsnd", ".hidden");
+    f.writeFile ("notes.txt", "");
+    f.folder.getChildFile ("folder.tsnd").createDirectory();
+
+    // File names in order: "kick.soft.tsnd" comes before "Kick.TSND".
+    EXPECT_EQ (f.panel->findSoundFiles(), juce::StringArray ({ ".hidden", "kick.soft", "Kick", "snare" }));
+
+    f.panel->refreshSoundList();
+    f.panel->loadSoundAtIndex (2);
+    EXPECT_EQ (f.currentName(), "Kick");
+    f.panel->loadSoundAtIndex (1);
+    EXPECT_EQ (f.currentName(), "kick.soft");
+
+    f.panel->loadSoundAtIndex (4);
+    f.panel->loadSoundAtIndex (-1);
+    EXPECT_EQ (f.currentName(), "kick.soft");
+}
+
+TEST (SoundFiles, NextAndPreviousWrapRoundAndStartAtTheFirstForAnUnlistedName)
+{
+    SoundFileFixture f;
+
+    f.panel->loadNextSound(); // an empty folder loads nothing
+    f.panel->loadPreviousSound();
+    f.panel->loadRandomSound();
+    EXPECT_EQ (f.currentName(), "Init");
+
+    f.writeNamedSound ("a.tsnd", "a");
+    f.writeNamedSound ("b.tsnd", "b");
+    f.writeNamedSound ("c.tsnd", "c");
+
+    const std::pair<void (SynthEngineComponent::*)(), const char*> steps[] = {
+        { &SynthEngineComponent::loadNextSound, "a" }, // "Init" is not listed
+        { &SynthEngineComponent::loadNextSound, "b" },
+        { &SynthEngineComponent::loadNextSound, "c" },
+        { &SynthEngineComponent::loadNextSound, "a" },
+        { &SynthEngineComponent::loadPreviousSound, "c" },
+        { &SynthEngineComponent::loadPreviousSound, "b" },
+    };
+
+    for (const auto& [step, expected] : steps)
+    {
+        (f.panel.get()->*step)();
+        EXPECT_EQ (f.currentName(), expected);
+    }
+
+    f.processor.soundNames.set (0, "A"); // letter case counts
+    f.panel->loadPreviousSound();
+    EXPECT_EQ (f.currentName(), "a");
+
+    // A stored name that differs from its file's name is no list entry.
+    f.writeNamedSound ("d.tsnd", "Renamed");
+    f.panel->refreshSoundList();
+    f.panel->loadSoundAtIndex (f.panel->soundFiles.size() - 1);
+    EXPECT_EQ (f.currentName(), "Renamed");
+    f.panel->loadPreviousSound();
+    EXPECT_EQ (f.currentName(), "a");
+
+    for (int i = 0; i < 20; ++i)
+    {
+        f.panel->loadRandomSound();
+        EXPECT_TRUE (f.panel->soundFiles.contains (f.currentName()) || f.currentName() == "Renamed");
+    }
+}
+
+TEST (SoundFiles, SingleSoundIsReloadedByNextAndPrevious)
+{
+    SoundFileFixture f;
+    f.writeNamedSound ("only.tsnd", "only");
+    f.setNormalised (f.id ("Cutoff", 0), 0.3f);
+    f.panel->loadNextSound();
+    EXPECT_EQ (f.currentName(), "only");
+
+    f.writeFile ("only.tsnd", "<TESSARON_SOUND Cutoff=\"0.75\" Sound_Name=\"only\"/>");
+    f.panel->loadNextSound();
+    EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), 0.75f, 0.001f);
+
+    f.writeFile ("only.tsnd", "<TESSARON_SOUND Cutoff=\"0.5\" Sound_Name=\"only\"/>");
+    f.panel->loadPreviousSound();
+    EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), 0.5f, 0.001f);
+}
+
+TEST (SoundFiles, ListIsReadAgainOnlyWhenTheNumberOfFilesChanges)
+{
+    SoundFileFixture f;
+    f.writeNamedSound ("a.tsnd", "a");
+    f.writeNamedSound ("b.tsnd", "b");
+    f.panel->refreshSoundList();
+    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "b" }));
+
+    f.folder.getChildFile ("b.tsnd").moveFileTo (f.folder.getChildFile ("z.tsnd"));
+    f.panel->refreshSoundList();
+    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "b" }));
+
+    f.writeNamedSound ("c.tsnd", "c");
+    f.processor.soundNames.set (0, "a");
+    f.panel->loadNextSound();
+    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "c", "z" }));
+    EXPECT_EQ (f.currentName(), "c");
+}
+
+TEST (SoundFiles, PanelCreatesAMissingSoundFolder)
+{
+    SoundFileFixture f;
+    f.folder.deleteRecursively();
+    f.makePanel (2);
+    EXPECT_TRUE (f.folder.isDirectory());
+    EXPECT_TRUE (f.panel->soundFiles.isEmpty());
+}
+
+TEST (SoundFiles, ChosenFileGetsTheSoundExtension)
+{
+    SoundFileFixture f;
+    const std::pair<const char*, const char*> cases[] = {
+        { "kick", "kick.tsnd" },
+        { "kick.wav", "kick.tsnd" },
+        { "kick.tsnd", "kick.tsnd" },
+        { "kick.TSND", "kick.TSND" },
+        { "kick.soft", "kick.tsnd" },
+    };
+
+    for (const auto& [chosen, expected] : cases)
+        EXPECT_EQ (f.panel->withSoundExtension (f.folder.getChildFile (chosen)).getFileName(), expected) << chosen;
+}
+
+TEST (SoundFiles, MenuListsTheSoundsWithTheCurrentOneInThePartColour)
+{
+    SoundFileFixture f;
+    f.panel->soundFiles = { "a", "b", "c" };
+
+    std::vector<std::tuple<int, juce::String, bool>> items;
+
+    const auto menu = f.panel->createSoundMenu ("b");
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        EXPECT_TRUE (item.isEnabled);
+        EXPECT_FALSE (item.isTicked);
+        items.emplace_back (item.itemID, item.text, item.colour == f.partColour);
+    }
+
+    const std::vector<std::tuple<int, juce::String, bool>> expected = { { 1, "a", false }, { 2, "b", true }, { 3, "c", false } };
+    EXPECT_EQ (items, expected);
+}
