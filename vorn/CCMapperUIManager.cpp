@@ -1,16 +1,112 @@
 #include "vorn/CCMapperUIManager.h"
 
+#include "engine/XmlParsing.h"
+#include "vorn/MIDITarget.h"
+#include "vorn/UserDocumentsFolder.h"
+
 namespace vorn
 {
+namespace
+{
+    // A map of every parameter is about 20 kB; a file far larger is not a map,
+    // and reading it whole could exhaust the memory.
+    constexpr juce::int64 maximumMapFileSize = 1 << 20;
+} // namespace
+
 CCMapperUIManager::CCMapperUIManager (CCMapper* mapper) : ccMapper (mapper) {}
 
 CCMapperUIManager::~CCMapperUIManager() = default;
 
-void CCMapperUIManager::changeListenerCallback (juce::ChangeBroadcaster*) {}
+void CCMapperUIManager::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    auto* target = dynamic_cast<MIDITarget*> (source);
 
-void CCMapperUIManager::loadMidiMap() {}
+    if (target == nullptr)
+        return;
 
-void CCMapperUIManager::saveMidiMap() {}
+    if (target->learnRequest)
+    {
+        target->learnRequest = false;
+        ccMapper->learnParameter (target->getParameterID());
+    }
+    else if (target->forgetRequest)
+    {
+        target->forgetRequest = false;
+        ccMapper->forgetParameter (target->getParameterID());
+    }
+}
+
+void CCMapperUIManager::loadMidiMap()
+{
+    launchChooser ("LOAD MIDI MAP",
+                   juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                   [this] (const juce::File& file)
+                   { return loadMidiMapFile (file); });
+}
+
+void CCMapperUIManager::saveMidiMap()
+{
+    launchChooser ("SAVE MIDI MAP",
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting,
+                   [this] (const juce::File& file)
+                   { return saveMidiMapFile (file); });
+}
 
 void CCMapperUIManager::clearMidiMap() { ccMapper->clear(); }
+
+juce::Result CCMapperUIManager::loadMidiMapFile (const juce::File& file)
+{
+    if (! file.existsAsFile() || ! file.hasReadAccess())
+        return juce::Result::fail ("The MIDI map file could not be read.");
+
+    if (file.getSize() > maximumMapFileSize)
+        return juce::Result::fail ("The file is too large to be a MIDI map.");
+
+    const auto element = XmlParsing::parseFile (file);
+
+    if (element == nullptr)
+        return juce::Result::fail ("The MIDI map file is not well-formed XML.");
+
+    if (! ccMapper->loadFromXml (*element))
+        return juce::Result::fail ("The file holds no MIDI map.");
+
+    return juce::Result::ok();
+}
+
+juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file)
+{
+    const auto element = ccMapper->createXml();
+
+    if (element == nullptr)
+        return juce::Result::fail ("There is no MIDI map to save.");
+
+    if (! element->writeTo (file, juce::XmlElement::TextFormat()))
+        return juce::Result::fail ("The MIDI map file could not be written.");
+
+    return juce::Result::ok();
+}
+
+// The chooser stays alive as a member while its dialog is open; a new dialog
+// replaces it. The path is used as the dialog returns it.
+void CCMapperUIManager::launchChooser (const juce::String& title,
+                                       int flags,
+                                       std::function<juce::Result (const juce::File&)> handleFile)
+{
+    chooser = std::make_unique<juce::FileChooser> (title, getUserDocumentsFolder(), mapFilePattern, true);
+
+    chooser->launchAsync (flags,
+                          [manager = juce::WeakReference<CCMapperUIManager> (this), handleFile] (const juce::FileChooser& closed)
+                          {
+                              const auto file = closed.getResult();
+
+                              if (manager == nullptr || file == juce::File())
+                                  return;
+
+                              const auto result = handleFile (file);
+
+                              if (manager != nullptr && manager->onMapFileResult != nullptr)
+                                  manager->onMapFileResult (result);
+                          });
+}
 } // namespace vorn

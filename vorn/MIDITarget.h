@@ -6,20 +6,48 @@ namespace vorn
 {
 // The user's end of MIDI learn, mixed into parameter controls: an Alt-press
 // offers "ASSIGN TO LAST CC" and "CLEAR CC MAPPING"; the choice is recorded as
-// a request and announced by an asynchronous change message.
+// a request and announced by an asynchronous change message. The listener
+// (CCMapperUIManager) serves the requests and clears them. Message thread only.
 class MIDITarget : public juce::ChangeBroadcaster
 {
 public:
-    virtual ~MIDITarget() = default;
+    // The menu's item numbers.
+    enum MappingMenuItem
+    {
+        assignToLastCCItem = 1,
+        clearCCMappingItem = 2
+    };
+
+    virtual ~MIDITarget();
 
     juce::String getParameterID() const { return parameterID; }
 
-    // Shows the mapping menu; the choice sets a request and sends a change
-    // message.
+    // Opens the mapping menu at the mouse position and returns at once; the
+    // choice reaches handleMappingMenuResult when the menu closes. The menu
+    // closes by itself if the control is deleted while it is open.
     void showMappingMenu();
+
+    // Records the menu's result: a request for either item, announced by a
+    // change message; 0 (dismissed) or any other number does nothing.
+    void handleMappingMenuResult (int result);
+
+    // The control calls this at every mouse-down. An Alt-press (any mouse
+    // button) on a control bound to a parameter opens the mapping menu and
+    // gives true: that press, its drags, its release and a double-click it
+    // completes belong to the menu and must not reach the control's base
+    // class (a slider would reset itself to its default on Alt-click).
+    bool takeMappingPress (const juce::MouseEvent& event);
+
+    // True from the mouse-down of a mapping press until the next mouse-down.
+    bool isInMappingPress() const { return inMappingPress; }
 
     juce::String parameterID;
     bool learnRequest = false;
     bool forgetRequest = false;
+
+private:
+    bool inMappingPress = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MIDITarget)
 };
 } // namespace vorn

@@ -5,7 +5,9 @@
 namespace vorn
 {
 // Owns the attachments that bind knobs, sliders and switches to their
-// parameters, and stamps each control with its parameter identifier.
+// parameters, and stamps each control with its parameter identifier. It must
+// be destroyed before the controls it attached and before the parameter state.
+// Message thread only.
 class ParameterAttachments
 {
 public:
@@ -16,6 +18,8 @@ public:
     void attachSlider (juce::Slider& slider, const juce::String& parameterID);
 
 private:
+    bool hasParameter (const juce::String& parameterID) const;
+
     juce::AudioProcessorValueTreeState* state;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;

@@ -4,7 +4,8 @@
 
 namespace vorn
 {
-// An on/off text button that takes part in MIDI learn.
+// An on/off text button that takes part in MIDI learn: an Alt-press opens the
+// mapping menu and never presses the button.
 class VornButton : public juce::TextButton,
                    public MIDITarget
 {
@@ -13,5 +14,7 @@ public:
     ~VornButton() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
 };
 } // namespace vorn

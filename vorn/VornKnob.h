@@ -4,7 +4,9 @@
 
 namespace vorn
 {
-// A rotary knob that takes part in MIDI learn.
+// A rotary knob that takes part in MIDI learn: an Alt-press opens the mapping
+// menu and never turns the knob. It repaints from a cached image until it
+// changes.
 class VornKnob : public juce::Slider,
                  public MIDITarget
 {
@@ -13,5 +15,8 @@ public:
     ~VornKnob() override;
 
     void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
 };
 } // namespace vorn
