@@ -25,13 +25,21 @@ DISPLAY=":$(head -n 1 "$tmp/display")"
 export DISPLAY
 
 # Without these settings twm places new windows interactively, grabbing the
-# server until someone clicks, and the program under test hangs.
+# server until someone clicks, and the program under test hangs. Its fonts are
+# the server's built-in "fixed": without X font packages twm's default font is
+# missing and twm exits, and JUCE's windows then abort on the atoms that only
+# a window manager creates.
 cat > "$tmp/twmrc" <<'TWMRC'
 RandomPlacement
 UsePPosition "on"
 NoTitle
+TitleFont "fixed"
+ResizeFont "fixed"
+MenuFont "fixed"
+IconFont "fixed"
+IconManagerFont "fixed"
 TWMRC
-twm -f "$tmp/twmrc" -display "$DISPLAY" 2>"$tmp/twm.log" &
+twm -f "$tmp/twmrc" -display "$DISPLAY" >"$tmp/twm.log" 2>&1 &
 wm=$!
 sleep 0.3
 
