@@ -1,39 +1,10 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
+#include "engine/FolderListing.h"
 #include "engine/SharedConstants.h"
 #include "engine/XmlParsing.h"
 
 #include <cmath>
-
-namespace
-{
-// The files directly inside the folder whose extension is the given one, in
-// any letter case, in name order without regard to case (names that differ
-// only in case by their characters' codes), so that the list is the same on
-// every file system. A missing folder gives an empty list.
-juce::Array<juce::File> listFilesInNameOrder (const juce::File& folder, const juce::String& extension)
-{
-    juce::Array<juce::File> files;
-
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return files;
-
-    const auto dottedExtension = "." + extension;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileName().endsWithIgnoreCase (dottedExtension))
-            files.add (entry.getFile());
-
-    std::sort (files.begin(), files.end(), [] (const juce::File& first, const juce::File& second)
-               {
-                   const auto firstName = first.getFileName();
-                   const auto secondName = second.getFileName();
-                   const auto ignoringCase = firstName.compareIgnoreCase (secondName);
-                   return ignoringCase != 0 ? ignoringCase < 0 : firstName.compare (secondName) < 0; });
-
-    return files;
-}
-} // namespace
 
 juce::File SynthEngineComponent::getSoundFolder() const
 {

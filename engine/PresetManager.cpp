@@ -1,5 +1,6 @@
 #include "engine/PresetManager.h"
 
+#include "engine/FolderListing.h"
 #include "engine/SharedConstants.h"
 #include "engine/StateTree.h"
 #include "engine/XmlParsing.h"
@@ -58,13 +59,9 @@ void PresetManager::createPresetFolders() const
 juce::StringArray PresetManager::listPresetFiles() const
 {
     juce::StringArray names;
-    const auto folder = getPresetListFolder();
 
-    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
-        return names;
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, getPresetWildcard(), juce::File::findFiles))
-        names.add (entry.getFile().getFileName());
+    for (const auto& file : listFilesInNameOrder (getPresetListFolder(), getPresetExtension()))
+        names.add (file.getFileName());
 
     return names;
 }

@@ -31,7 +31,8 @@ public:
     void createPresetFolders() const;
 
     // File names, with extension, of the preset files directly in the "MIDI"
-    // folder, in the order of the folder listing.
+    // folder, in name order without regard to case (the extension in any
+    // case), so that a program number picks the same file on every system.
     juce::StringArray listPresetFiles() const;
 
     // The "MIDI" folder's file named by the list entry, or a file with no path

@@ -2,6 +2,7 @@
 
 #include "VstHost.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ public:
     EditorWindow (const EditorWindow&) = delete;
     EditorWindow& operator= (const EditorWindow&) = delete;
 
-    // The size the plug-in asked for through effEditGetRect.
+    // The size the plug-in asked for through effEditGetRect, or later through
+    // audioMasterSizeWindow.
     int requestedWidth() const { return width; }
     int requestedHeight() const { return height; }
 
@@ -57,6 +59,7 @@ private:
     VstHost& host;
     void* display = nullptr; // ::Display*
     unsigned long window = 0;
-    int width = 0;
-    int height = 0;
+    // Written by the plug-in's message thread when it asks for a new size.
+    std::atomic<int> width { 0 };
+    std::atomic<int> height { 0 };
 };
