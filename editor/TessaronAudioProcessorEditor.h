@@ -145,7 +145,11 @@ public:
     // The user guide page installed beside the plug-in library.
     static juce::URL getDefaultUserGuideAddress();
 
+    // The base keeps the processor as the framework's type; the editor and its
+    // parts need the instrument's own fields, so this one hides it.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
     TessaronAudioProcessor& processor;
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     vorn::ZKLook mainLook;
     vorn::ZKBipolarLook bipolarLook;
     vorn::ZKTransparentLook transparentLook;

@@ -8,7 +8,7 @@ packages="
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-roboto-unhinted
-    xvfb twm x11-utils xdotool imagemagick
+    xvfb twm x11-utils xdotool imagemagick libx11-dev libxtst-dev
 "
 
 if [ "$(id -u)" -eq 0 ]; then
