@@ -183,3 +183,16 @@ void EditorWindow::drag (int fromX, int fromY, int toX, int toY)
 
     pressButton (false);
 }
+
+void EditorWindow::pressKey (unsigned long keysym)
+{
+    auto* d = asDisplay (display);
+    const auto keycode = XKeysymToKeycode (d, static_cast<KeySym> (keysym));
+
+    for (const auto down : { True, False })
+    {
+        XTestFakeKeyEvent (d, keycode, down, CurrentTime);
+        XFlush (d);
+        idle (mouseStepPause);
+    }
+}

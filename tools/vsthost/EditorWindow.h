@@ -50,6 +50,10 @@ public:
     void click (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY);
 
+    // Presses and releases a key (an X keysym, such as XK_Down) where the
+    // keyboard focus is.
+    void pressKey (unsigned long keysym);
+
     unsigned long windowId() const { return window; }
 
 private:

@@ -1,0 +1,37 @@
+// The main menu of the plug-in's editor, opened in our test host's window
+// with real mouse and keyboard input: a UI scale step resizes the editor and
+// the host's window follows (audioMasterSizeWindow).
+
+#include "EditorWindow.h"
+#include "StoredPreferences.h"
+#include "VstHost.h"
+
+#include <X11/keysym.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST (EditorMenuThroughHost, ScaleStepResizesTheHostWindow)
+{
+    storeUIScale ({});
+    VstHost host (TESSARON_PLUGIN_PATH);
+    host.start (44100.0, 512);
+    EditorWindow window (host);
+    window.idle (0.3);
+    ASSERT_EQ (window.actualSize(), std::make_pair (860, 630));
+
+    // The cog of the preset bar, then "UI SCALE" and its "+10%".
+    window.click (660, 599);
+    window.idle (0.3);
+
+    for (const unsigned long key : { XK_Down, XK_Down, XK_Down, XK_Right, XK_Return })
+        window.pressKey (key);
+
+    window.idle (0.5);
+    EXPECT_EQ (window.requestedWidth(), 946);
+    EXPECT_EQ (window.requestedHeight(), 693);
+    EXPECT_EQ (window.actualSize(), std::make_pair (946, 693));
+    storeUIScale ({});
+}
+} // namespace
