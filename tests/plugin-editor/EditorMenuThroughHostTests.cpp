@@ -6,8 +6,6 @@
 #include "StoredPreferences.h"
 #include "VstHost.h"
 
-#include <X11/keysym.h>
-
 #include <gtest/gtest.h>
 
 namespace
@@ -25,7 +23,7 @@ TEST (EditorMenuThroughHost, ScaleStepResizesTheHostWindow)
     window.click (660, 599);
     window.idle (0.3);
 
-    for (const unsigned long key : { XK_Down, XK_Down, XK_Down, XK_Right, XK_Return })
+    for (const unsigned long key : { 0xff54UL, 0xff54UL, 0xff54UL, 0xff53UL, 0xff0dUL }) // Down x 3, Right, Return
         window.pressKey (key);
 
     window.idle (0.5);
