@@ -12,15 +12,25 @@ namespace
 // The user guide ships beside the plug-in library.
 const char* const userGuideFileName = "Tessaron-user-guide.html";
 
+using Item = TessaronAudioProcessorEditor::MainMenuItem;
+
+juce::PopupMenu createMenu (std::initializer_list<std::pair<Item, const char*>> items)
+{
+    juce::PopupMenu menu;
+
+    for (const auto& [id, text] : items)
+        menu.addItem (id, text);
+
+    return menu;
+}
+
 juce::PopupMenu createScaleMenu (float scale)
 {
-    using Item = TessaronAudioProcessorEditor::MainMenuItem;
-    juce::PopupMenu menu;
-    menu.addItem (Item::scaleUpTenItem, "+10%");
-    menu.addItem (Item::scaleUpQuarterItem, "+25%");
-    menu.addItem (Item::scaleDownTenItem, "-10%");
-    menu.addItem (Item::scaleDownQuarterItem, "-25%");
-    menu.addItem (Item::originalSizeItem, "ORIGINAL SIZE");
+    auto menu = createMenu ({ { Item::scaleUpTenItem, "+10%" },
+                              { Item::scaleUpQuarterItem, "+25%" },
+                              { Item::scaleDownTenItem, "-10%" },
+                              { Item::scaleDownQuarterItem, "-25%" },
+                              { Item::originalSizeItem, "ORIGINAL SIZE" } });
 
     // The percentage is cut, not rounded: a scale of 1.5999999 shows 159 %.
     const auto percent = (int) (scale * 100.0f);
@@ -30,22 +40,14 @@ juce::PopupMenu createScaleMenu (float scale)
 
 juce::PopupMenu createClearMenu()
 {
-    using Item = TessaronAudioProcessorEditor::MainMenuItem;
-    juce::PopupMenu menu;
-    menu.addItem (Item::clearTriggerProbabilitiesItem, "CLEAR TRIGGER PROBABILITIES");
-    menu.addItem (Item::clearSelectedRangesItem, "CLEAR RANDOM RANGES FOR SELECTED PART");
-    menu.addItem (Item::clearAllRangesItem, "CLEAR RANDOM RANGES FOR ALL PARTS");
-    return menu;
+    return createMenu ({ { Item::clearTriggerProbabilitiesItem, "CLEAR TRIGGER PROBABILITIES" },
+                         { Item::clearSelectedRangesItem, "CLEAR RANDOM RANGES FOR SELECTED PART" },
+                         { Item::clearAllRangesItem, "CLEAR RANDOM RANGES FOR ALL PARTS" } });
 }
 
 juce::PopupMenu createMidiMapMenu()
 {
-    using Item = TessaronAudioProcessorEditor::MainMenuItem;
-    juce::PopupMenu menu;
-    menu.addItem (Item::clearMidiMapItem, "CLEAR");
-    menu.addItem (Item::saveMidiMapItem, "SAVE");
-    menu.addItem (Item::loadMidiMapItem, "LOAD");
-    return menu;
+    return createMenu ({ { Item::clearMidiMapItem, "CLEAR" }, { Item::saveMidiMapItem, "SAVE" }, { Item::loadMidiMapItem, "LOAD" } });
 }
 } // namespace
 

@@ -10,7 +10,9 @@
 namespace
 {
 using UiTestSupport::runMessagesFor;
+using UiTestSupport::findInside;
 using UiTestSupport::runMessagesUntil;
+const auto openDialog = UiTestSupport::openFileChooserDialog;
 
 juce::Component* openMenuWindow()
 {
@@ -38,30 +40,6 @@ const int down = juce::KeyPress::downKey;
 const int right = juce::KeyPress::rightKey;
 const int enter = juce::KeyPress::returnKey;
 const int escape = juce::KeyPress::escapeKey;
-
-template <typename ComponentType>
-ComponentType* findInside (juce::Component& parent)
-{
-    if (auto* found = dynamic_cast<ComponentType*> (&parent))
-        return found;
-
-    for (auto* child : parent.getChildren())
-        if (auto* found = findInside<ComponentType> (*child))
-            return found;
-
-    return nullptr;
-}
-
-juce::FileChooserDialogBox* openDialog()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-            return dialog;
-
-    return nullptr;
-}
 
 // The editor in a window of its own on the desktop, with the keyboard focus
 // (a menu closes itself while none of the process's windows has it).
