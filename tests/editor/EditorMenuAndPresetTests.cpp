@@ -262,7 +262,7 @@ TEST_F (MainMenu, ItemsThatLeaveTheInstrument)
     EXPECT_TRUE (openedPages[0].isLocalFile());
     EXPECT_EQ (openedPages[0].getLocalFile(),
                juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("Tessaron-user-guide.html"));
-    EXPECT_EQ (editor->userGuideAddress, Editor::getDefaultUserGuideAddress());
+    EXPECT_EQ (editor->userGuideAddress.toString (false), Editor::getDefaultUserGuideAddress().toString (false));
 
     editor->handleMainMenuResult (Editor::presetsFolderItem);
     editor->handleMainMenuResult (Editor::crashLogItem);

@@ -58,10 +58,7 @@ protected:
         editor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         editor->setVisible (true);
         editor->toFront (true);
-        ASSERT_TRUE (runMessagesUntil ([this]
-                                       {
-                                           editor->grabKeyboardFocus();
-                                           return editor->getPeer() != nullptr && editor->getPeer()->isFocused(); }));
+        ASSERT_TRUE (takeFocus());
 
         juce::Desktop::setMousePosition ({ 1900, 1400 });
         presetRoot = processor->presetManager.getPresetRootFolder();
@@ -78,11 +75,30 @@ protected:
             file.deleteFile();
     }
 
-    void openMainMenu()
+    bool takeFocus()
     {
-        editor->menuButton->triggerClick();
-        ASSERT_TRUE (runMessagesUntil (menuIsOpen));
+        return runMessagesUntil ([this]
+                                 {
+                                     editor->grabKeyboardFocus();
+                                     return editor->getPeer() != nullptr && editor->getPeer()->isFocused(); });
     }
+
+    // Clicks the button and waits for its menu. A menu closes itself at once
+    // while the window has no focus (as for a moment after the window was
+    // resized), so the click is tried again then.
+    void openMenuWith (juce::Button& button)
+    {
+        for (int attempt = 0; attempt < 3 && ! menuIsOpen(); ++attempt)
+        {
+            ASSERT_TRUE (takeFocus());
+            button.triggerClick();
+            runMessagesUntil (menuIsOpen);
+        }
+
+        ASSERT_TRUE (menuIsOpen());
+    }
+
+    void openMainMenu() { openMenuWith (*editor->menuButton); }
 
     float cutoff (int part) { return processor->parameters.getParameter (getPartParameterID ("Cutoff", part))->getValue(); }
 
@@ -136,8 +152,7 @@ TEST_F (EditorWindowMenus, PresetListMenuLoadsTheChosenPreset)
         processor->presetManager.savePreset (processor->parameters.copyState(), presetRoot.getChildFile (juce::String (name) + ".tpp"));
     }
 
-    editor->presetBar.nameButton->triggerClick();
-    ASSERT_TRUE (runMessagesUntil (menuIsOpen));
+    openMenuWith (*editor->presetBar.nameButton);
     pressKeys ({ down, enter });
     EXPECT_TRUE (runMessagesUntil ([this]
                                    { return ! menuIsOpen() && processor->presetManager.currentPresetName.get() == "Alpha"; }));
