@@ -9,6 +9,7 @@ packages="
     clang libclang-rt-14-dev
     fonts-roboto-unhinted
     xvfb twm x11-utils xdotool imagemagick libx11-dev libxtst-dev
+    libxext-dev libxcursor-dev libxinerama-dev libxrandr-dev libxrender-dev
 "
 
 if [ "$(id -u)" -eq 0 ]; then
