@@ -77,6 +77,7 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
     addPresetBar();
     addMenuButton();
     addLogos();
+    buildPartParameterIdLists();
 
     applyUIScale();
     startTimer (timerIntervalMs);
@@ -352,6 +353,9 @@ void TessaronAudioProcessorEditor::paintPartButton (juce::Graphics& g, juce::Rec
 //==============================================================================
 void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    // Whatever the button changes is one step of undo.
+    undoSteps.beginAction();
+
     if (button == topBar.routingButton.get())
         processor.multiOutput = ! processor.multiOutput.load();
     else if (button == topBar.triggerButton.get())
@@ -361,10 +365,26 @@ void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
         for (int part = 0; part < numParts; ++part)
             processor.randomiser.randomisePartFully (part);
     }
+    else if (button == topBar.presetsButton.get())
+        randomiseAllPartSounds();
+    else if (button == topBar.copyButton.get())
+        copyPartParameters (tabs.getCurrentTabIndex());
+    else if (button == topBar.pasteButton.get())
+        pastePartParameters (tabs.getCurrentTabIndex());
     else if (button == topBar.clearMutesButton.get())
         clearSwitches (processor.parameterIDs.mute);
     else if (button == topBar.clearSolosButton.get())
         clearSwitches (processor.parameterIDs.solo);
+    else if (button == presetBar.nameButton.get())
+        showPresetListMenu();
+    else if (button == presetBar.prevButton.get())
+        loadPreviousPreset();
+    else if (button == presetBar.nextButton.get())
+        loadNextPreset();
+    else if (button == presetBar.saveButton.get())
+        savePresetWithDialog();
+    else if (button == menuButton.get())
+        showMainMenu();
     else
     {
         for (int part = 0; part < numParts; ++part)
@@ -409,11 +429,6 @@ void TessaronAudioProcessorEditor::setParameterNormalised (const juce::String& p
     parameter->setValueNotifyingHost (value);
     parameter->endChangeGesture();
 }
-
-//==============================================================================
-bool TessaronAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&) { return true; }
-
-void TessaronAudioProcessorEditor::filesDropped (const juce::StringArray&, int, int) {}
 
 //==============================================================================
 void TessaronAudioProcessorEditor::timerCallback()

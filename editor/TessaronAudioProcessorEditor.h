@@ -3,6 +3,7 @@
 #include "editor/ChannelStrip.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
+#include "editor/UserActionUndoSteps.h"
 #include "engine/TessaronAudioProcessor.h"
 #include "vorn/CCMapperUIManager.h"
 #include "vorn/ParameterAttachments.h"
@@ -13,6 +14,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 // The plug-in window: the selected part's sound panel on top, the twelve
@@ -60,6 +62,89 @@ public:
     // was open.
     void performPendingPresetLoad();
 
+    //==============================================================================
+    // Preset bar (EditorPresetBar.cpp).
+
+    // Asks for a file in the preset folder, then saves the preset there
+    // (savePresetToFile).
+    void savePresetWithDialog();
+    // Saves the state, with the parts' sound names, into the file chosen in
+    // the save dialog; the file gets the preset extension.
+    void savePresetToFile (const juce::File& chosenFile);
+    void loadNextPreset();
+    void loadPreviousPreset();
+    void showPresetListMenu();
+    // One item per preset of the list (id = index + 1), the current one in
+    // the highlight colour.
+    juce::PopupMenu createPresetListMenu (const juce::StringArray& presetNames) const;
+    void loadPresetAtIndex (juce::StringArray presetNames, int index);
+    // Names, without extension, of the preset files in the preset root
+    // folder, in name order.
+    juce::StringArray getPresetFileList() const;
+    // Loads a preset file and makes it the current preset, with its parts'
+    // sound names.
+    void loadPresetFile (const juce::File& file, const juce::String& presetName);
+
+    //==============================================================================
+    // Part operations (EditorPartOperations.cpp).
+
+    void buildPartParameterIdLists();
+    void clearRandomRangesForAllParts();
+    void clearRandomRangesForPart (int part, juce::AudioProcessorValueTreeState& state, bool skipGestures);
+    void clearTriggerProbabilities();
+    void cloneSelectedSoundToAll();
+    void copyPartParameters (int part);
+    void pastePartParameters (int part);
+    void randomiseAllPartSounds();
+
+    // Positions of the random-range companions in a part's identifier list.
+    static const std::array<int, 14> randomRangePositions;
+    // The list position held at each clipboard position.
+    static int listPositionOfClipboardPosition (int clipboardPosition);
+
+    //==============================================================================
+    // Main menu (EditorMainMenu.cpp).
+
+    enum MainMenuItem
+    {
+        undoItem = 1,
+        redoItem,
+        scaleUpTenItem,
+        scaleUpQuarterItem,
+        scaleDownTenItem,
+        scaleDownQuarterItem,
+        originalSizeItem,
+        clearTriggerProbabilitiesItem,
+        clearSelectedRangesItem,
+        clearAllRangesItem,
+        cloneItem,
+        initialiseItem,
+        saveDefaultItem,
+        newRandomSeedItem,
+        clearMidiMapItem,
+        saveMidiMapItem,
+        loadMidiMapItem,
+        userGuideItem,
+        presetsFolderItem,
+        crashLogItem,
+        titleItem = -10
+    };
+
+    void showMainMenu();
+    void fillMainMenu (juce::PopupMenu& menu);
+    void handleMainMenuResult (int result);
+
+    // The UI scale items: a scale given to the window and stored, or the
+    // original size.
+    void applyScaleStep (float newScale);
+    void resetScale();
+    void raiseScaleTo (float newScale);
+    void lowerScaleTo (float newScale);
+    void initialiseParameters();
+
+    // The user guide page installed beside the plug-in library.
+    static juce::URL getDefaultUserGuideAddress();
+
     // The base keeps the processor as the framework's type; the editor and its
     // parts need the instrument's own fields, so this one hides it.
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow-field")
@@ -91,6 +176,20 @@ public:
     std::array<juce::StringArray, numParts> partParameterIds;
     juce::Colour panelShade;
 
+    // The user guide that the "USER GUIDE" item opens: the page installed
+    // beside the plug-in library.
+    juce::URL userGuideAddress { getDefaultUserGuideAddress() };
+
+    // How the items that leave the instrument reach the desktop: the default
+    // browser and the file browser. Tests replace them.
+    std::function<void (const juce::URL&)> openWebPage = [] (const juce::URL& url)
+    { url.launchInDefaultBrowser(); };
+    std::function<void (const juce::File&)> revealFile = [] (const juce::File& file)
+    { file.revealToUser(); };
+
+    // Every user action is one step of undo.
+    UserActionUndoSteps undoSteps { processor.parameters, processor.undoManager };
+
 private:
     void buildPart (int part);
     void addTopBar();
@@ -111,6 +210,9 @@ private:
     // The meter opacity of each strip when it was last painted, so that the
     // timer repaints only the strips whose meter changed.
     std::array<juce::uint8, numParts> paintedMeterAlpha {};
+
+    // The preset save dialog, kept while it is open.
+    std::unique_ptr<juce::FileChooser> presetChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };

@@ -67,4 +67,30 @@ inline void runMessagesFor (int milliseconds)
                       { return false; },
                       milliseconds);
 }
+
+// The first component of the type at or below the parent.
+template <typename ComponentType>
+ComponentType* findInside (juce::Component& parent)
+{
+    if (auto* found = dynamic_cast<ComponentType*> (&parent))
+        return found;
+
+    for (auto* child : parent.getChildren())
+        if (auto* found = findInside<ComponentType> (*child))
+            return found;
+
+    return nullptr;
+}
+
+// The framework's own file dialog, when one is open on the desktop.
+inline juce::FileChooserDialogBox* openFileChooserDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            return dialog;
+
+    return nullptr;
+}
 } // namespace UiTestSupport

@@ -6,31 +6,9 @@
 
 namespace
 {
+using UiTestSupport::findInside;
 using UiTestSupport::runMessagesUntil;
-
-template <typename ComponentType>
-ComponentType* findInside (juce::Component& parent)
-{
-    if (auto* found = dynamic_cast<ComponentType*> (&parent))
-        return found;
-
-    for (auto* child : parent.getChildren())
-        if (auto* found = findInside<ComponentType> (*child))
-            return found;
-
-    return nullptr;
-}
-
-juce::FileChooserDialogBox* openDialog()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-            return dialog;
-
-    return nullptr;
-}
+const auto openDialog = UiTestSupport::openFileChooserDialog;
 
 // The dialogs open without blocking the message thread, start in the
 // documents folder and, cancelled, change nothing. (Without zenity or kdialog

@@ -2,6 +2,8 @@
 
 #include "VstHost.h"
 
+#include <atomic>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +56,10 @@ public:
     void click (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY);
 
+    // Presses and releases a key (an X keysym, such as XK_Down) where the
+    // keyboard focus is; X11 only.
+    void pressKey (unsigned long keysym);
+
     // The X11 window id, or the Win32 window handle.
     std::uintptr_t windowId() const { return window; }
 
@@ -64,6 +70,7 @@ private:
     VstHost& host;
     void* display = nullptr; // ::Display* (X11 only)
     std::uintptr_t window = 0;
-    int width = 0;
-    int height = 0;
+    // Written by the plug-in's message thread when it asks for a new size.
+    std::atomic<int> width { 0 };
+    std::atomic<int> height { 0 };
 };

@@ -87,12 +87,17 @@ void sendMouseInput (DWORD flags, LONG x = 0, LONG y = 0)
 
 EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
 {
-    if ((host.effect().flags & effFlagsHasEditor) == 0 || ! readEditorSize (host, width, height))
+    int editorWidth = 0, editorHeight = 0;
+
+    if ((host.effect().flags & effFlagsHasEditor) == 0 || ! readEditorSize (host, editorWidth, editorHeight))
         throw VstHost::Error ("the plug-in gave no editor size");
+
+    width = editorWidth;
+    height = editorHeight;
 
     // The window takes the plug-in's name, so that it can be found from
     // outside (wine makes it an X11 window of that name).
-    auto* created = createHostWindow (host.effectName(), width, height);
+    auto* created = createHostWindow (host.effectName(), editorWidth, editorHeight);
     window = reinterpret_cast<std::uintptr_t> (created);
     ShowWindow (created, SW_SHOWNORMAL);
     UpdateWindow (created);
@@ -132,7 +137,7 @@ void EditorWindow::idle (double seconds)
         {
             width = newWidth;
             height = newHeight;
-            fitWindowToEditor (asWindow (window), width, height);
+            fitWindowToEditor (asWindow (window), newWidth, newHeight);
         }
 
         Sleep (idleIntervalMilliseconds);
@@ -197,4 +202,9 @@ void EditorWindow::pressButton (bool down)
 {
     sendMouseInput (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
     idle (mouseStepPause);
+}
+
+void EditorWindow::pressKey (unsigned long)
+{
+    throw VstHost::Error ("key presses are sent only by the Linux host");
 }

@@ -66,6 +66,15 @@ EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
             break;
     }
 
+    // The plug-in asks for another size when its editor is resized.
+    host.onSizeWindow = [this] (int newWidth, int newHeight)
+    {
+        width = newWidth;
+        height = newHeight;
+        XResizeWindow (asDisplay (display), window, static_cast<unsigned> (newWidth), static_cast<unsigned> (newHeight));
+        XFlush (asDisplay (display));
+    };
+
     host.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window));
     idle (0.2);
 }
@@ -73,6 +82,7 @@ EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
 EditorWindow::~EditorWindow()
 {
     host.dispatch (effEditClose);
+    host.onSizeWindow = nullptr;
 
     auto* d = asDisplay (display);
     XDestroyWindow (d, window);
@@ -152,4 +162,17 @@ void EditorWindow::pressButton (bool down)
     XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
     XFlush (d);
     idle (mouseStepPause);
+}
+
+void EditorWindow::pressKey (unsigned long keysym)
+{
+    auto* d = asDisplay (display);
+    const auto keycode = XKeysymToKeycode (d, static_cast<KeySym> (keysym));
+
+    for (const auto down : { True, False })
+    {
+        XTestFakeKeyEvent (d, keycode, down, CurrentTime);
+        XFlush (d);
+        idle (mouseStepPause);
+    }
 }

@@ -137,7 +137,7 @@ struct TimeInfoAccess
     }
 };
 
-intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int, intptr_t, void* ptr, float)
+intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float)
 {
     auto* host = (effect != nullptr && effect->user != nullptr) ? static_cast<VstHost*> (effect->user) : current;
 
@@ -173,6 +173,13 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int, in
             if (host != nullptr)
                 ++host->endEditCount;
             return 0;
+        case audioMasterCanDo:
+            return ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0 ? 1 : 0;
+        case audioMasterSizeWindow:
+            if (host == nullptr || ! host->onSizeWindow)
+                return 0;
+            host->onSizeWindow (static_cast<int> (index), static_cast<int> (value));
+            return 1;
         default:
             return 0;
     }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +75,11 @@ public:
     std::atomic<int> automateCount { 0 };
     std::atomic<int> beginEditCount { 0 };
     std::atomic<int> endEditCount { 0 };
+
+    // Called when the plug-in asks for a new editor window size
+    // (audioMasterSizeWindow, width and height); the host answers "sizeWindow"
+    // to canDo while it is set.
+    std::function<void (int, int)> onSizeWindow;
 
 private:
     static intptr_t VSTCALLBACK hostCallback (AEffect*, int opcode, int index, intptr_t value, void* ptr, float opt);

@@ -1,0 +1,188 @@
+// The main menu behind the cog button: undo and redo, the UI scale, clearing
+// and cloning, initialising, the default preset, a new random seed, the MIDI
+// map files, and the ways out of the instrument (user guide, presets folder,
+// crash log).
+
+#include "editor/TessaronAudioProcessorEditor.h"
+#include "engine/CrashLog.h"
+#include "engine/SharedConstants.h"
+
+namespace
+{
+// The user guide ships beside the plug-in library.
+const char* const userGuideFileName = "Tessaron-user-guide.html";
+
+using Item = TessaronAudioProcessorEditor::MainMenuItem;
+
+juce::PopupMenu createMenu (std::initializer_list<std::pair<Item, const char*>> items)
+{
+    juce::PopupMenu menu;
+
+    for (const auto& [id, text] : items)
+        menu.addItem (id, text);
+
+    return menu;
+}
+
+juce::PopupMenu createScaleMenu (float scale)
+{
+    auto menu = createMenu ({ { Item::scaleUpTenItem, "+10%" },
+                              { Item::scaleUpQuarterItem, "+25%" },
+                              { Item::scaleDownTenItem, "-10%" },
+                              { Item::scaleDownQuarterItem, "-25%" },
+                              { Item::originalSizeItem, "ORIGINAL SIZE" } });
+
+    // The percentage is cut, not rounded: a scale of 1.5999999 shows 159 %.
+    const auto percent = (int) (scale * 100.0f);
+    menu.addItem (Item::titleItem, "SCALE : " + juce::String (percent) + "%", false);
+    return menu;
+}
+
+juce::PopupMenu createClearMenu()
+{
+    return createMenu ({ { Item::clearTriggerProbabilitiesItem, "CLEAR TRIGGER PROBABILITIES" },
+                         { Item::clearSelectedRangesItem, "CLEAR RANDOM RANGES FOR SELECTED PART" },
+                         { Item::clearAllRangesItem, "CLEAR RANDOM RANGES FOR ALL PARTS" } });
+}
+
+juce::PopupMenu createMidiMapMenu()
+{
+    return createMenu ({ { Item::clearMidiMapItem, "CLEAR" }, { Item::saveMidiMapItem, "SAVE" }, { Item::loadMidiMapItem, "LOAD" } });
+}
+} // namespace
+
+juce::URL TessaronAudioProcessorEditor::getDefaultUserGuideAddress()
+{
+    // For a plug-in the framework's executable file is the loaded library.
+    const auto library = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    return juce::URL (library.getSiblingFile (userGuideFileName));
+}
+
+//==============================================================================
+void TessaronAudioProcessorEditor::showMainMenu()
+{
+    juce::PopupMenu menu;
+    fillMainMenu (menu);
+
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (menuButton.get())
+                             .withItemThatMustBeVisible (undoItem)
+                             .withMinimumWidth (40);
+
+    menu.showMenuAsync (options, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this)] (int result)
+                        {
+                            if (safeThis != nullptr)
+                                safeThis->handleMainMenuResult (result); });
+}
+
+void TessaronAudioProcessorEditor::fillMainMenu (juce::PopupMenu& menu)
+{
+    menu.addItem (undoItem, "UNDO");
+    menu.addItem (redoItem, "REDO");
+    menu.addSubMenu ("UI SCALE", createScaleMenu (processor.uiScale));
+    menu.addSubMenu ("CLEAR", createClearMenu());
+    menu.addItem (cloneItem, "CLONE SELECTED SOUND TO ALL");
+    menu.addItem (initialiseItem, "INITIALIZE PARAMETERS");
+    menu.addItem (saveDefaultItem, "SAVE CURRENT STATE AS DEFAULT");
+    menu.addItem (newRandomSeedItem, "NEW RANDOM SEED");
+    menu.addSubMenu ("MIDI MAP", createMidiMapMenu());
+    menu.addItem (userGuideItem, "USER GUIDE");
+    menu.addItem (presetsFolderItem, "OPEN PRESETS DIRECTORY");
+    menu.addItem (crashLogItem, "GO TO CRASH LOG");
+    menu.addItem (titleItem, (productName + " " + versionString).toUpperCase(), false);
+}
+
+void TessaronAudioProcessorEditor::handleMainMenuResult (int result)
+{
+    if (result == undoItem || result == redoItem)
+    {
+        // Whatever changed since the last step is recorded first, so that
+        // undo takes back the newest step.
+        undoSteps.endAction();
+
+        // Undo may put back the tree's sound names, which a host thread
+        // reads for the state chunk under this lock.
+        const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+
+        if (result == undoItem)
+            processor.undoManager.undo();
+        else
+            processor.undoManager.redo();
+
+        return;
+    }
+
+    undoSteps.beginAction();
+
+    switch (result)
+    {
+        case scaleUpTenItem: raiseScaleTo (processor.uiScale + 0.1f); break;
+        case scaleUpQuarterItem: raiseScaleTo (processor.uiScale + 0.25f); break;
+        case scaleDownTenItem: lowerScaleTo (processor.uiScale - 0.1f); break;
+        case scaleDownQuarterItem: lowerScaleTo (processor.uiScale - 0.25f); break;
+        case originalSizeItem: resetScale(); break;
+        case clearTriggerProbabilitiesItem: clearTriggerProbabilities(); break;
+        case clearSelectedRangesItem: clearRandomRangesForPart (selectedPart, processor.parameters, processor.randomiser.hostIsAbletonLive); break;
+        case clearAllRangesItem: clearRandomRangesForAllParts(); break;
+        case cloneItem: cloneSelectedSoundToAll(); break;
+        case initialiseItem: initialiseParameters(); break;
+        case saveDefaultItem:
+        {
+            const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+            processor.presetManager.saveUserDefault (processor.parameters.copyState());
+            break;
+        }
+        case newRandomSeedItem: processor.randomiser.random.setSeedRandomly(); break;
+        case clearMidiMapItem: ccMapperUI.clearMidiMap(); break;
+        case saveMidiMapItem: ccMapperUI.saveMidiMap(); break;
+        case loadMidiMapItem: ccMapperUI.loadMidiMap(); break;
+        case userGuideItem: openWebPage (userGuideAddress); break;
+        case presetsFolderItem: revealFile (processor.presetManager.getPresetRootFolder()); break;
+        case crashLogItem: revealFile (getCrashLogFile()); break;
+        default: break; // dismissed, or a title line
+    }
+}
+
+//==============================================================================
+void TessaronAudioProcessorEditor::applyScaleStep (float newScale)
+{
+    processor.setUIScale (newScale);
+    applyUIScale();
+}
+
+void TessaronAudioProcessorEditor::resetScale()
+{
+    applyScaleStep (1.0f);
+}
+
+void TessaronAudioProcessorEditor::raiseScaleTo (float newScale)
+{
+    if (newScale == 1.0f)
+        resetScale();
+    else
+        applyScaleStep (juce::jlimit (1.0f, 2.0f, newScale));
+}
+
+void TessaronAudioProcessorEditor::lowerScaleTo (float newScale)
+{
+    if (newScale > 1.0f)
+        applyScaleStep (newScale);
+    else
+        resetScale();
+}
+
+void TessaronAudioProcessorEditor::initialiseParameters()
+{
+    const auto skipGestures = processor.randomiser.hostIsAbletonLive;
+
+    for (auto* parameter : processor.getParameters())
+    {
+        if (! skipGestures)
+            parameter->beginChangeGesture();
+
+        parameter->setValueNotifyingHost (parameter->getDefaultValue());
+
+        if (! skipGestures)
+            parameter->endChangeGesture();
+    }
+}

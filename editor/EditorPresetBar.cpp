@@ -1,0 +1,170 @@
+// The preset bar's actions: saving through a dialog, stepping to the next
+// or previous preset of the preset folder, the preset list menu, presets
+// asked for by MIDI program change, and preset files dropped on the window.
+
+#include "editor/TessaronAudioProcessorEditor.h"
+#include "engine/FolderListing.h"
+#include "vorn/Palette.h"
+
+namespace
+{
+juce::String getSoundNameKey (int part, const juce::String& suffix)
+{
+    return getPartName (part) + "_" + suffix;
+}
+} // namespace
+
+//==============================================================================
+void TessaronAudioProcessorEditor::savePresetWithDialog()
+{
+    auto& presets = processor.presetManager;
+    presetChooser = std::make_unique<juce::FileChooser> ("Save Preset", presets.getPresetRootFolder(), presets.getPresetWildcard(), true);
+
+    const auto chooserFlags = juce::FileBrowserComponent::saveMode
+                              | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    presetChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
+                                {
+                                    const auto chosenFile = chooser.getResult();
+
+                                    if (safeThis != nullptr && chosenFile != juce::File())
+                                        safeThis->savePresetToFile (chosenFile); });
+}
+
+void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFile)
+{
+    auto& presets = processor.presetManager;
+    const auto extension = presets.getPresetExtension();
+    const auto file = chosenFile.hasFileExtension (extension) ? chosenFile : chosenFile.withFileExtension (extension);
+
+    // The sound names become part of the state, as one undoable step.
+    undoSteps.beginAction();
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+        const auto names = processor.soundNames.getAll();
+
+        for (int part = 0; part < numParts; ++part)
+            processor.parameters.state.setProperty (getSoundNameKey (part, processor.soundNameSuffix), names[part], &processor.undoManager);
+
+        presets.savePreset (processor.parameters.copyState(), file);
+        presets.currentPresetName = file.getFileNameWithoutExtension();
+        presets.currentPresetPath = file.getFullPathName();
+    }
+
+    undoSteps.endAction();
+
+    if (file.getParentDirectory() == presets.getPresetListFolder())
+        processor.refreshPresetList();
+}
+
+//==============================================================================
+juce::StringArray TessaronAudioProcessorEditor::getPresetFileList() const
+{
+    juce::StringArray names;
+    const auto& presets = processor.presetManager;
+
+    for (const auto& file : listFilesInNameOrder (presets.getPresetRootFolder(), presets.getPresetExtension()))
+        names.add (file.getFileNameWithoutExtension());
+
+    return names;
+}
+
+void TessaronAudioProcessorEditor::loadNextPreset()
+{
+    const auto presetNames = getPresetFileList();
+    const auto current = presetNames.indexOf (processor.presetManager.currentPresetName.get());
+
+    if (current < 0)
+        return;
+
+    loadPresetAtIndex (presetNames, current >= presetNames.size() - 1 ? 0 : current + 1);
+}
+
+void TessaronAudioProcessorEditor::loadPreviousPreset()
+{
+    const auto presetNames = getPresetFileList();
+    const auto current = presetNames.indexOf (processor.presetManager.currentPresetName.get());
+
+    if (current < 0)
+        return;
+
+    loadPresetAtIndex (presetNames, current == 0 ? presetNames.size() - 1 : current - 1);
+}
+
+juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const juce::StringArray& presetNames) const
+{
+    juce::PopupMenu menu;
+    const auto currentName = processor.presetManager.currentPresetName.get();
+
+    for (int index = 0; index < presetNames.size(); ++index)
+    {
+        if (presetNames[index] == currentName)
+            menu.addColouredItem (index + 1, presetNames[index], vorn::palette::highlight, true, false);
+        else
+            menu.addItem (index + 1, presetNames[index], true, false);
+    }
+
+    return menu;
+}
+
+void TessaronAudioProcessorEditor::showPresetListMenu()
+{
+    const auto presetNames = getPresetFileList();
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (presetBar.nameButton.get())
+                             .withItemThatMustBeVisible (1)
+                             .withMinimumWidth (40)
+                             .withMaximumNumColumns (4);
+
+    createPresetListMenu (presetNames).showMenuAsync (options, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this), presetNames] (int result)
+                                                      {
+                                                          if (safeThis != nullptr && result > 0)
+                                                              safeThis->loadPresetAtIndex (presetNames, result - 1); });
+}
+
+void TessaronAudioProcessorEditor::loadPresetAtIndex (juce::StringArray presetNames, int index)
+{
+    const auto& presets = processor.presetManager;
+    const auto name = juce::isPositiveAndBelow (index, presetNames.size()) ? presetNames[index] : juce::String();
+    auto file = presets.getPresetRootFolder().getChildFile (name + "." + presets.getPresetExtension());
+
+    // The list also holds files whose extension is written in other letters.
+    if (! file.existsAsFile())
+        for (const auto& listed : listFilesInNameOrder (presets.getPresetRootFolder(), presets.getPresetExtension()))
+            if (listed.getFileNameWithoutExtension() == name)
+                file = listed;
+
+    loadPresetFile (file, name);
+}
+
+void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const juce::String& presetName)
+{
+    auto& presets = processor.presetManager;
+    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+
+    // A file that cannot be read leaves the parameters and the sound names
+    // as they are; it still becomes the current preset.
+    if (presets.loadPreset (file, processor.parameters).wasOk())
+        processor.takeSoundNamesFromState();
+
+    presets.currentPresetName = presetName;
+    presets.currentPresetPath = file.getFullPathName();
+}
+
+//==============================================================================
+bool TessaronAudioProcessorEditor::isInterestedInFileDrag (const juce::StringArray&) { return true; }
+
+void TessaronAudioProcessorEditor::filesDropped (const juce::StringArray& files, int, int)
+{
+    const auto path = files[0];
+
+    if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+        return;
+
+    const juce::File file (path);
+
+    if (file.existsAsFile() && file.hasFileExtension (processor.presetManager.getPresetExtension()))
+        loadPresetFile (file, file.getFileNameWithoutExtension());
+}

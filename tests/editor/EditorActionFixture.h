@@ -1,0 +1,113 @@
+#pragma once
+
+#include "editor/TessaronAudioProcessorEditor.h"
+#include "tests/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <vector>
+
+// A processor with its editor open (made active, as the host's window makes
+// it), and helpers to look at parameters by identifier and at the change
+// gestures that reach the host.
+class EditorActionFixture : public ::testing::Test,
+                            public juce::AudioProcessorListener
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<TessaronAudioProcessor>();
+        processor->randomiser.hostIsAbletonLive = false;
+        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        ASSERT_NE (editor, nullptr);
+        processor->addListener (this);
+
+        // Nothing in these tests may open a browser or a file manager.
+        editor->openWebPage = [this] (const juce::URL& url)
+        { openedPages.push_back (url); };
+        editor->revealFile = [this] (const juce::File& file)
+        { revealedFiles.push_back (file); };
+
+        presetRoot = processor->presetManager.getPresetRootFolder();
+    }
+
+    void TearDown() override
+    {
+        processor->removeListener (this);
+        editor.reset();
+        processor.reset();
+
+        for (auto& file : presetRoot.findChildFiles (juce::File::findFiles, false, "*"))
+            file.deleteFile();
+
+        presetRoot.getChildFile ("MIDI").deleteRecursively();
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gesturesBegun; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gesturesEnded; }
+
+    juce::RangedAudioParameter& parameter (const juce::String& baseID, int part)
+    {
+        return *processor->parameters.getParameter (getPartParameterID (baseID, part));
+    }
+
+    float value (const juce::String& baseID, int part) { return parameter (baseID, part).getValue(); }
+    void set (const juce::String& baseID, int part, float normalised) { parameter (baseID, part).setValueNotifyingHost (normalised); }
+
+    std::vector<float> allValues() const
+    {
+        std::vector<float> values;
+
+        for (auto* p : processor->getParameters())
+            values.push_back (p->getValue());
+
+        return values;
+    }
+
+    // The identifiers of the parameters whose values differ.
+    std::set<juce::String> changedIDs (const std::vector<float>& before) const
+    {
+        std::set<juce::String> changed;
+        const auto& params = processor->getParameters();
+
+        for (int i = 0; i < params.size(); ++i)
+            if (params[i]->getValue() != before[(size_t) i])
+                changed.insert (dynamic_cast<juce::RangedAudioParameter*> (params[i])->paramID);
+
+        return changed;
+    }
+
+    // Gives every parameter but the switches a random value.
+    void scrambleParameters (int seed)
+    {
+        juce::Random random (seed);
+
+        for (auto* p : processor->getParameters())
+            p->setValueNotifyingHost (random.nextFloat());
+    }
+
+    void resetGestureCounts() { gesturesBegun = gesturesEnded = 0; }
+
+    void click (juce::Button& button) { editor->buttonClicked (&button); }
+
+    // Lets the framework's timers and asynchronous messages run.
+    static void runMessages (int milliseconds = 120) { UiTestSupport::runMessagesFor (milliseconds); }
+
+    juce::File writePreset (const juce::File& file)
+    {
+        processor->presetManager.savePreset (processor->parameters.copyState(), file);
+        return file;
+    }
+
+    std::unique_ptr<TessaronAudioProcessor> processor;
+    std::unique_ptr<TessaronAudioProcessorEditor> editor;
+    juce::File presetRoot;
+    std::vector<juce::URL> openedPages;
+    std::vector<juce::File> revealedFiles;
+    int gesturesBegun = 0;
+    int gesturesEnded = 0;
+};
