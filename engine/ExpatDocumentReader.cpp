@@ -3,11 +3,40 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 namespace
 {
+struct ParserDeleter
+{
+    void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
+};
+
+using ParserPointer = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+// Expat judges the characters of a name by the classes of the document's
+// encoding: read as ISO-8859-1 it takes letters such as U+00AA in a name that
+// it refuses when the same name comes in UTF-8. Everything read here is
+// written back in UTF-8 (state chunks, presets, map and sound files), so a
+// name that would not read again in UTF-8 refuses the document, instead of
+// making a state whose chunk could never be restored. Names in ASCII read the
+// same in every encoding.
+bool nameReadsAgainInUtf8 (const XML_Char* name, bool isAttributeName)
+{
+    const std::string text (name);
+
+    if (std::all_of (text.begin(), text.end(), [] (char c)
+                     { return (unsigned char) c < 0x80; }))
+        return true;
+
+    const auto document = isAttributeName ? "<a " + text + "=\"\"/>" : "<" + text + "/>";
+    const ParserPointer parser (XML_ParserCreate ("UTF-8"));
+
+    return parser != nullptr && XML_Parse (parser.get(), document.data(), (int) document.size(), XML_TRUE) == XML_STATUS_OK;
+}
+
 // Builds the element tree from expat's callbacks without recursion: each open
 // element keeps its finished children in a list, and they are handed to it in
 // one pass when it closes (JUCE appends a child by walking all earlier ones).
@@ -114,6 +143,13 @@ private:
         if (numAttributes > settings.maximumAttributes)
             return refuse();
 
+        if (! nameReadsAgainInUtf8 (name, false))
+            return refuse();
+
+        for (int i = 0; i < numAttributes; ++i)
+            if (! nameReadsAgainInUtf8 (attributes[2 * i], true))
+                return refuse();
+
         auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
 
         for (int i = 0; i < numAttributes; ++i)
@@ -171,13 +207,6 @@ private:
     juce::MemoryOutputStream text;
     bool refused = false;
 };
-
-struct ParserDeleter
-{
-    void operator() (XML_Parser parser) const { XML_ParserFree (parser); }
-};
-
-using ParserPointer = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
 
 // Hands the bytes to expat in as few calls as its int sizes allow: a token
 // cut between calls is scanned again from its start at every call.

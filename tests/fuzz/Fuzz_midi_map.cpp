@@ -40,7 +40,10 @@ void loadMap (vorn::CCMapper& mapper, std::unique_ptr<juce::XmlElement> xml)
         const auto reread = XmlParsing::parseUtf8 (written.toRawUTF8(), written.getNumBytesAsUTF8());
 
         if (reread == nullptr || ! mapper.loadFromXml (*reread))
+        {
+            std::fprintf (stderr, "written: %s\n", written.toRawUTF8());
             fuzzsupport::fail ("the map's own XML did not load again");
+        }
     }
 }
 

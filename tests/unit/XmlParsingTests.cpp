@@ -203,6 +203,8 @@ TEST (XmlParsing, RefusesWhatIsNotWellFormed)
         { "overlong UTF-8", "<a>\xc0\xbc</a>" },
         { "UTF-8 surrogate", "<a>\xed\xa0\x80</a>" },
         { "Latin-1 without a declaration", "<a>caf\xe9</a>" },
+        { "Latin-1 tag that UTF-8 refuses", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><C_L\xaavel cc=\"1\"/>" },
+        { "Latin-1 attribute name that UTF-8 refuses", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a \xaa=\"1\"/>" },
         { "UTF-16 lone surrogate", utf16 ("<a x=\"", false) + std::string ("\x00\xd8", 2) + utf16 ("\"/>", false).substr (2) },
         { "binary", std::string ("\x00\x01\x02\x03\xfe\xff\x7f", 7) },
         { "recursive entity", "<!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>" },
@@ -305,3 +307,13 @@ TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
         EXPECT_EQ (XmlParsing::parseFileForFrameworkReader (write ("refused.xml", bytes)), nullptr) << name;
 }
 } // namespace
+
+// Everything read is written back in UTF-8, so a name must read again there.
+TEST (XmlParsing, LatinOneNamesThatReadAgainInUtf8AreAccepted)
+{
+    const auto xml = parseText ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><caf\xe9 \xe9t\xe9=\"1\"/>");
+    ASSERT_NE (xml, nullptr);
+
+    const auto written = xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    EXPECT_NE (XmlParsing::parseUtf8 (written.toRawUTF8(), written.getNumBytesAsUTF8()), nullptr);
+}
