@@ -25,12 +25,18 @@ else
     sudo="sudo"
 fi
 
-# apt-get source (tools/build-windows.sh) needs Debian's source index.
+# apt-get source (tools/build-windows.sh) needs Debian's source index: made
+# from the machine's own package sources, the same mirrors and suites.
 if ! grep -qsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
     /etc/apt/sources.list.d/*.sources; then
-    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm' 'Components: main' \
-        'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-        $sudo tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null
+    {
+        for file in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$file" ] && sed -n '/^Types:.*\bdeb\b/,/^$/p' "$file" | sed 's/^Types:.*/Types: deb-src/'
+            echo
+        done
+    } | $sudo tee /etc/apt/sources.list.d/tessaron-deb-src.sources >/dev/null
+    sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+        $sudo tee /etc/apt/sources.list.d/tessaron-deb-src.list >/dev/null
 fi
 
 export DEBIAN_FRONTEND=noninteractive
