@@ -7,16 +7,6 @@
 
 namespace
 {
-std::unique_ptr<juce::Drawable> makeIcon (const char* svgData, int svgSize, juce::Colour whiteBecomes)
-{
-    auto icon = juce::Drawable::createFromImageData (svgData, (size_t) svgSize);
-
-    if (icon != nullptr && whiteBecomes != juce::Colours::white)
-        icon->replaceColour (juce::Colours::white, whiteBecomes);
-
-    return icon;
-}
-
 std::unique_ptr<juce::Label> makeCaption (const juce::String& text, juce::Justification justification)
 {
     auto label = vorn::createSmallLabel (text);
@@ -55,10 +45,10 @@ ChannelStrip::ChannelStrip()
       ampLabel (makeCaption ("AMP", juce::Justification::centredBottom)),
       panLabel (makeCaption ("PAN", juce::Justification::centredBottom)),
       nameLabel (makeCaption ({}, juce::Justification::centred)),
-      muteOffIcon (makeIcon (TessaronResources::mute_icon_svg, TessaronResources::mute_icon_svgSize, vorn::palette::frame)),
-      muteOnIcon (makeIcon (TessaronResources::mute_icon_svg, TessaronResources::mute_icon_svgSize, juce::Colours::white)),
-      soloOffIcon (makeIcon (TessaronResources::solo_icon_svg, TessaronResources::solo_icon_svgSize, vorn::palette::frame)),
-      soloOnIcon (makeIcon (TessaronResources::solo_icon_svg, TessaronResources::solo_icon_svgSize, juce::Colours::white))
+      muteOffIcon (vorn::createIcon (TessaronResources::mute_icon_svg, TessaronResources::mute_icon_svgSize, juce::Colours::white, vorn::palette::frame)),
+      muteOnIcon (vorn::createIcon (TessaronResources::mute_icon_svg, TessaronResources::mute_icon_svgSize, juce::Colours::white, juce::Colours::white)),
+      soloOffIcon (vorn::createIcon (TessaronResources::solo_icon_svg, TessaronResources::solo_icon_svgSize, juce::Colours::white, vorn::palette::frame)),
+      soloOnIcon (vorn::createIcon (TessaronResources::solo_icon_svg, TessaronResources::solo_icon_svgSize, juce::Colours::white, juce::Colours::white))
 {
     nameLabel->setFont (nameLabel->getFont().withHeight (12.0f));
 }

@@ -6,14 +6,6 @@
 #include "engine/FolderListing.h"
 #include "vorn/Palette.h"
 
-namespace
-{
-juce::String getSoundNameKey (int part, const juce::String& suffix)
-{
-    return getPartName (part) + "_" + suffix;
-}
-} // namespace
-
 //==============================================================================
 void TessaronAudioProcessorEditor::savePresetWithDialog()
 {
@@ -46,7 +38,7 @@ void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFil
         const auto names = processor.soundNames.getAll();
 
         for (int part = 0; part < numParts; ++part)
-            processor.parameters.state.setProperty (getSoundNameKey (part, processor.soundNameSuffix), names[part], &processor.undoManager);
+            processor.parameters.state.setProperty (processor.getSoundNameKey (part), names[part], &processor.undoManager);
 
         presets.savePreset (processor.parameters.copyState(), file);
         presets.currentPresetName = file.getFileNameWithoutExtension();

@@ -7,26 +7,9 @@
 
 namespace
 {
-std::unique_ptr<juce::Drawable> parseImage (const char* svgData, int svgSize)
-{
-    return juce::Drawable::createFromImageData (svgData, (size_t) svgSize);
-}
-
-// A drawable that stands in for an image that could not be parsed, so that
-// the buttons always have faces to copy.
-std::unique_ptr<juce::Drawable> orEmpty (std::unique_ptr<juce::Drawable> image)
-{
-    if (image != nullptr)
-        return image;
-
-    return std::make_unique<juce::DrawableComposite>();
-}
-
 std::unique_ptr<juce::Drawable> parseHighlightedImage (const char* svgData, int svgSize)
 {
-    auto image = orEmpty (parseImage (svgData, svgSize));
-    image->replaceColour (juce::Colours::white, vorn::palette::highlight);
-    return image;
+    return vorn::createIcon (svgData, svgSize, juce::Colours::white, vorn::palette::highlight);
 }
 
 // An arrow button: the image fills it, and it does not stay on when clicked.
@@ -42,7 +25,7 @@ std::unique_ptr<juce::DrawableButton> makeArrowButton (const char* image, int im
 
 std::unique_ptr<juce::DrawableButton> makeSaveButton()
 {
-    const auto disk = orEmpty (parseImage (TessaronResources::save_icon_svg, TessaronResources::save_icon_svgSize));
+    const auto disk = vorn::createIcon (TessaronResources::save_icon_svg, TessaronResources::save_icon_svgSize);
     return vorn::createDrawableButton (*disk, *disk);
 }
 

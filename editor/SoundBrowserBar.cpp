@@ -1,11 +1,10 @@
 #include "editor/SoundBrowserBar.h"
 
 #include "TessaronResources.h"
-#include "editor/SoundPanelStyle.h"
 #include "vorn/ControlFactories.h"
 #include "vorn/Palette.h"
 
-using SoundPanelStyle::createIcon;
+using vorn::createIcon;
 
 SoundBrowserBar::SoundBrowserBar()
     : accentColour (vorn::palette::randomAccent),

@@ -92,8 +92,8 @@ OutSection::OutSection (const juce::Colour& partColour)
     for (auto* label : { randomCaption.get(), driveCaption.get(), triggerProbabilityCaption.get(), velocityCaption.get(), amountDisplay.get() })
         label->setFont (juce::Font (12.0f));
 
-    randomIconDim = SoundPanelStyle::createIcon (TessaronResources::random_icon_svg, TessaronResources::random_icon_svgSize);
-    randomIconFull = SoundPanelStyle::createIcon (TessaronResources::random_icon_svg, TessaronResources::random_icon_svgSize);
+    randomIconDim = vorn::createIcon (TessaronResources::random_icon_svg, TessaronResources::random_icon_svgSize);
+    randomIconFull = vorn::createIcon (TessaronResources::random_icon_svg, TessaronResources::random_icon_svgSize);
 }
 
 void OutSection::setPartColour (const juce::Colour& partColour)

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// Colours, captions and icons shared by the records of a part's sound panel.
+// Colours and captions shared by the records of a part's sound panel.
 namespace SoundPanelStyle
 {
 // Three quarters of the way from the part colour to the section's accent at
@@ -16,10 +16,4 @@ inline juce::Colour getControlColour (const juce::Colour& partColour, const juce
 
 // A caption over a control: the control colour at alpha 0.8, plain, height 12.
 std::unique_ptr<juce::Label> createCaption (const juce::String& text, const juce::Colour& controlColour);
-
-// An embedded image (SVG data); never null.
-std::unique_ptr<juce::Drawable> createIcon (const char* data, int size);
-
-// An embedded image with one of its colours replaced.
-std::unique_ptr<juce::Drawable> createIcon (const char* data, int size, juce::Colour drawnIn, juce::Colour shownIn);
 } // namespace SoundPanelStyle

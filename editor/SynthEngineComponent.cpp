@@ -1,6 +1,7 @@
 #include "editor/SynthEngineComponent.h"
 
 #include "TessaronResources.h"
+#include "vorn/ControlFactories.h"
 #include "vorn/Palette.h"
 
 SynthEngineComponent::SynthEngineComponent (TessaronAudioProcessor& processorToEdit,
@@ -149,7 +150,7 @@ void makeIconSwitch (vorn::VornButton& toggle, juce::LookAndFeel* transparentLoo
 // A white switch icon shown in the given colour.
 std::unique_ptr<juce::Drawable> createSwitchIcon (const char* data, int size, juce::Colour colour)
 {
-    return SoundPanelStyle::createIcon (data, size, juce::Colours::white, colour);
+    return vorn::createIcon (data, size, juce::Colours::white, colour);
 }
 } // namespace
 

@@ -91,6 +91,10 @@ public:
     // whose property is missing keeps its name.
     void takeSoundNamesFromState();
 
+    // The name of a part's sound name in the state tree and in the state
+    // chunk: the part key, "_" and "Sound_Name".
+    juce::String getSoundNameKey (int part) const;
+
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 

@@ -9,11 +9,6 @@
 
 namespace
 {
-juce::String getSoundNameKey (int part, const juce::String& suffix)
-{
-    return getPartName (part) + "_" + suffix;
-}
-
 // The current names, with an empty name for any part beyond the list.
 juce::StringArray getNamesOfAllParts (const SoundNameList& soundNames)
 {
@@ -53,7 +48,7 @@ void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto names = soundNames.getAll();
 
     for (int part = 0; part < numParts; ++part)
-        saver.addStringChild (getSoundNameKey (part, soundNameSuffix), names[part]);
+        saver.addStringChild (getSoundNameKey (part), names[part]);
 
     saver.addChildElement (ccMapper.createXml());
     saver.addStringChild (presetNameKey, presetManager.currentPresetName.get());
@@ -74,7 +69,7 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
     auto names = getNamesOfAllParts (soundNames);
 
     for (int part = 0; part < numParts; ++part)
-        names.set (part, loader.readStringChild (getSoundNameKey (part, soundNameSuffix), names[part]));
+        names.set (part, loader.readStringChild (getSoundNameKey (part), names[part]));
 
     soundNames.setAll (names);
 
@@ -141,7 +136,12 @@ void TessaronAudioProcessor::takeSoundNamesFromState()
     auto names = getNamesOfAllParts (soundNames);
 
     for (int part = 0; part < numParts; ++part)
-        names.set (part, tree.getProperty (getSoundNameKey (part, soundNameSuffix), names[part]).toString());
+        names.set (part, tree.getProperty (getSoundNameKey (part), names[part]).toString());
 
     soundNames.setAll (names);
+}
+
+juce::String TessaronAudioProcessor::getSoundNameKey (int part) const
+{
+    return getPartName (part) + "_" + soundNameSuffix;
 }

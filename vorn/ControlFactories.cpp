@@ -42,4 +42,19 @@ std::unique_ptr<juce::DrawableButton> createDrawableButton (const juce::Drawable
     button->setClickingTogglesState (true);
     return button;
 }
+std::unique_ptr<juce::Drawable> createIcon (const char* svgData, int svgSize)
+{
+    if (auto icon = juce::Drawable::createFromImageData (svgData, (size_t) svgSize))
+        return icon;
+
+    jassertfalse; // the embedded images are always readable
+    return std::make_unique<juce::DrawableComposite>();
+}
+
+std::unique_ptr<juce::Drawable> createIcon (const char* svgData, int svgSize, juce::Colour drawnIn, juce::Colour shownIn)
+{
+    auto icon = createIcon (svgData, svgSize);
+    icon->replaceColour (drawnIn, shownIn);
+    return icon;
+}
 } // namespace vorn
