@@ -30,7 +30,9 @@ TEST (EditorMenuThroughHost, ScaleStepResizesTheHostWindow)
         for (const unsigned long key : { 0xff54UL, 0xff54UL, 0xff54UL, 0xff53UL, 0xff0dUL }) // Down x 3, Right, Return
             window.pressKey (key);
 
-        for (int wait = 0; wait < 20 && window.requestedWidth() == 860; ++wait)
+        // A step that was taken may reach the window late on a loaded
+        // machine: wait long before trying again, or it would be taken twice.
+        for (int wait = 0; wait < 100 && window.requestedWidth() == 860; ++wait)
             window.idle (0.1);
 
         if (window.requestedWidth() == 860)
