@@ -210,10 +210,7 @@ TEST_F (EditorUndo, ProgramChangesAndStateChunksLeaveNothingToUndo)
     const std::pair<const char*, std::function<void()>> replacements[] = {
         { "program change", [this]
           {
-              juce::AudioBuffer<float> buffer (32, 256);
-              juce::MidiBuffer midi;
-              midi.addEvent (juce::MidiMessage::programChange (1, 0), 0);
-              processor->processBlock (buffer, midi);
+              sendProgramChange (0);
               editor->timerCallback();
           } },
         { "state chunk", [this, &chunk]
