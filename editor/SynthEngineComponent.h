@@ -109,6 +109,10 @@ public:
     const juce::String soundNameAttribute { "Sound_Name" };
     const juce::String soundExtension { "tsnd" };
 
+    // The question before a sound save replaces a file, and the message when
+    // one fails.
+    SaveMessages saveMessages { *this };
+
 private:
     void addAndAttachSlider (vorn::VornKnob& knob, const juce::String& parameterID);
     void addAndAttachButton (vorn::VornButton& button, const juce::String& parameterID);
@@ -155,11 +159,5 @@ private:
 
     std::unique_ptr<juce::FileChooser> saveSoundChooser;
 
-public:
-    // The question before a sound save replaces a file, and the message when
-    // one fails.
-    SaveMessages saveMessages { *this };
-
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngineComponent)
 };

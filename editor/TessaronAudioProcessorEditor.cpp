@@ -46,6 +46,9 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
       attachments (&processorToEdit.parameters),
       panelShade (vorn::palette::controlBackground.withMultipliedBrightness (0.5f))
 {
+    // What the user does in this window from now on can be undone.
+    processor.editHistory.windowOpened();
+
     // Every text is drawn in the embedded typeface: the main look becomes the
     // process's default look, and typefaces that the framework cached for
     // the previous default are dropped.

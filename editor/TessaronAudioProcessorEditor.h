@@ -193,6 +193,10 @@ public:
     std::function<void (const juce::File&)> revealFile = [] (const juce::File& file)
     { file.revealToUser(); };
 
+    // The question before a preset save replaces a file, and the message
+    // when one fails.
+    SaveMessages saveMessages { *this };
+
 private:
     void buildPart (int part);
     void addTopBar();
@@ -216,13 +220,6 @@ private:
 
     // The preset save dialog, kept while it is open.
     std::unique_ptr<juce::FileChooser> presetChooser;
-
-public:
-    // The question before a preset save replaces a file, and the message
-    // when one fails.
-    SaveMessages saveMessages { *this };
-
-private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };

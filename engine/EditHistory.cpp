@@ -2,14 +2,6 @@
 
 #include "engine/TessaronAudioProcessor.h"
 
-namespace
-{
-bool onMessageThread()
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
-} // namespace
-
 EditHistory::EditHistory (TessaronAudioProcessor& processorToWatch)
     : processor (processorToWatch), undoManager (processorToWatch.undoManager)
 {
@@ -30,6 +22,17 @@ void EditHistory::watchParameters()
 
     for (auto* parameter : parameters)
         parameter->addListener (this);
+}
+
+void EditHistory::windowOpened()
+{
+    windowThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
+}
+
+// Wait-free: the framework's own test of the message thread takes a lock.
+bool EditHistory::onWindowThread() const
+{
+    return juce::Thread::getCurrentThreadId() == windowThread.load (std::memory_order_acquire);
 }
 
 //==============================================================================
@@ -68,7 +71,7 @@ bool EditHistory::isUsersChange (int parameterIndex) const
 
 void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 {
-    if (! onMessageThread() || applyingHistory || ! isUsersChange (parameterIndex))
+    if (! onWindowThread() || applyingHistory || ! isUsersChange (parameterIndex))
         return;
 
     openStep();
@@ -77,7 +80,7 @@ void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 
 void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (! onMessageThread() || applyingHistory || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
+    if (! onWindowThread() || applyingHistory || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
         return;
 
     auto& held = gesturesHeld[(size_t) parameterIndex];

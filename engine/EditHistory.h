@@ -29,8 +29,8 @@ class TessaronAudioProcessor;
 // before it no longer fit and the history is cleared.
 //
 // Threads: the parameter callbacks come from any thread; on any other than
-// the message thread they only look at the thread and return, so the audio
-// thread never waits here. stateReplaced() may be called from any thread and
+// the window's (the message thread, noted when a window opens) they only
+// compare the thread's id and return, so the audio thread never waits here. stateReplaced() may be called from any thread and
 // only increments an atomic counter; the message thread compares it before
 // it records, undoes or redoes a step. Everything else runs on the message
 // thread.
@@ -67,6 +67,10 @@ public:
     // Records the open step now, if it holds anything.
     void recordOpenStep();
 
+    // A window opens: its thread, the message thread, is the one whose
+    // changes can be the user's.
+    void windowOpened();
+
     // The window is closing: what its open step holds is recorded, and
     // gestures that its controls may never end are forgotten.
     void windowClosed();
@@ -82,6 +86,7 @@ private:
     void enterAction();
     void leaveAction();
     void openStep();
+    bool onWindowThread() const;
     bool isUsersChange (int parameterIndex) const;
     void noteChange (int parameterIndex, float newValue);
     void clearHistoryIfStateWasReplaced();
@@ -90,6 +95,7 @@ private:
     TessaronAudioProcessor& processor;
     juce::UndoManager& undoManager;
     std::atomic<unsigned int> stateGeneration { 0 };
+    std::atomic<juce::Thread::ThreadID> windowThread { nullptr };
 
     // Message thread only from here on.
     unsigned int historyGeneration = 0;
