@@ -39,8 +39,7 @@ void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // The host asks on a thread of its own, while the editor may be undoing
     // or redoing on the message thread: the chunk is made from a copy that
-    // holds the current parameter values, leaving the live tree and its undo
-    // history alone.
+    // holds the current parameter values, leaving the live tree alone.
     StateSaver saver (copyStateWithCurrentValues (parameters), destData);
 
     saver.addIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0);
@@ -163,8 +162,8 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
 void TessaronAudioProcessor::takeSoundNamesFromState()
 {
     // Only the root's properties are read: no need for the parameter values
-    // that copyState would first write into the tree, and through the undo
-    // manager, on the audio thread of a program change.
+    // that copyState would first write into the tree, on the audio thread of
+    // a program change.
     const auto& tree = parameters.state;
     auto names = getNamesOfAllParts (soundNames);
 
