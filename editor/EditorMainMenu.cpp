@@ -94,25 +94,19 @@ void TessaronAudioProcessorEditor::fillMainMenu (juce::PopupMenu& menu)
 
 void TessaronAudioProcessorEditor::handleMainMenuResult (int result)
 {
-    if (result == undoItem || result == redoItem)
+    if (result == undoItem)
     {
-        // Whatever changed since the last step is recorded first, so that
-        // undo takes back the newest step.
-        undoSteps.endAction();
-
-        // Undo may put back the tree's sound names, which a host thread
-        // reads for the state chunk under this lock.
-        const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-
-        if (result == undoItem)
-            processor.undoManager.undo();
-        else
-            processor.undoManager.redo();
-
+        processor.editHistory.undo();
         return;
     }
 
-    undoSteps.beginAction();
+    if (result == redoItem)
+    {
+        processor.editHistory.redo();
+        return;
+    }
+
+    const auto action = processor.editHistory.beginAction();
 
     switch (result)
     {
@@ -126,12 +120,7 @@ void TessaronAudioProcessorEditor::handleMainMenuResult (int result)
         case clearAllRangesItem: clearRandomRangesForAllParts(); break;
         case cloneItem: cloneSelectedSoundToAll(); break;
         case initialiseItem: initialiseParameters(); break;
-        case saveDefaultItem:
-        {
-            const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-            processor.presetManager.saveUserDefault (processor.parameters.copyState());
-            break;
-        }
+        case saveDefaultItem: saveCurrentStateAsDefault(); break;
         case newRandomSeedItem: processor.randomiser.random.setSeedRandomly(); break;
         case clearMidiMapItem: ccMapperUI.clearMidiMap(); break;
         case saveMidiMapItem: ccMapperUI.saveMidiMap(); break;
@@ -141,6 +130,17 @@ void TessaronAudioProcessorEditor::handleMainMenuResult (int result)
         case crashLogItem: revealFile (getCrashLogFile()); break;
         default: break; // dismissed, or a title line
     }
+}
+
+// The default preset holds the parts' sound names, as a saved preset does,
+// so that a new instance starts with the names that belong to its sounds.
+// They go into the saved copy only: the state itself is left as it is.
+void TessaronAudioProcessorEditor::saveCurrentStateAsDefault()
+{
+    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+    auto state = processor.parameters.copyState();
+    processor.putSoundNamesIntoTree (state);
+    processor.presetManager.saveUserDefault (state);
 }
 
 //==============================================================================

@@ -26,26 +26,40 @@ void TessaronAudioProcessorEditor::savePresetWithDialog()
 
 void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFile)
 {
-    auto& presets = processor.presetManager;
-    const auto extension = presets.getPresetExtension();
+    const auto extension = processor.presetManager.getPresetExtension();
     const auto file = chosenFile.hasFileExtension (extension) ? chosenFile : chosenFile.withFileExtension (extension);
 
-    // The sound names become part of the state, as one undoable step.
-    undoSteps.beginAction();
+    saveMessages.saveAfterAskingToReplace (chosenFile, file, [this, file]
+                                           { writePresetFile (file); });
+}
+
+void TessaronAudioProcessorEditor::writePresetFile (const juce::File& file)
+{
+    auto& presets = processor.presetManager;
+
+    // The sound names that go into the state are one undoable step.
+    const auto action = processor.editHistory.beginAction();
+    juce::Result result = juce::Result::ok();
 
     {
         const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-        const auto names = processor.soundNames.getAll();
+        auto state = processor.parameters.copyState();
+        processor.putSoundNamesIntoTree (state);
+        result = presets.savePreset (state, file);
 
-        for (int part = 0; part < numParts; ++part)
-            processor.parameters.state.setProperty (processor.getSoundNameKey (part), names[part], &processor.undoManager);
-
-        presets.savePreset (processor.parameters.copyState(), file);
-        presets.currentPresetName = file.getFileNameWithoutExtension();
-        presets.currentPresetPath = file.getFullPathName();
+        if (result.wasOk())
+        {
+            processor.putSoundNamesIntoTree (processor.parameters.state);
+            presets.currentPresetName = file.getFileNameWithoutExtension();
+            presets.currentPresetPath = file.getFullPathName();
+        }
     }
 
-    undoSteps.endAction();
+    if (result.failed())
+    {
+        saveMessages.showSaveFailure ("Save Preset", file, result.getErrorMessage());
+        return;
+    }
 
     if (file.getParentDirectory() == presets.getPresetListFolder())
         processor.refreshPresetList();
@@ -134,6 +148,10 @@ void TessaronAudioProcessorEditor::loadPresetAtIndex (juce::StringArray presetNa
 void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const juce::String& presetName)
 {
     auto& presets = processor.presetManager;
+
+    // A preset load from the window is one step of undo, which brings back
+    // the values, the sound names and the preset it replaced.
+    const auto action = processor.editHistory.beginAction();
     const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
 
     // A file that cannot be read leaves the parameters and the sound names

@@ -406,6 +406,9 @@ void SynthEngineComponent::drawLink (juce::Graphics& g, const juce::Component& f
 //==============================================================================
 void SynthEngineComponent::buttonClicked (juce::Button* button)
 {
+    // Whatever the button changes is one step of undo.
+    const auto action = processor.editHistory.beginAction();
+
     if (button == out.randomiseButton.get())
         processor.randomiser.randomisePart (partIndex, (float) out.amountSlider.getValue());
     else if (button == browser.nameButton.get())

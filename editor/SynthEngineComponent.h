@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/SaveMessages.h"
 #include "editor/SoundBrowserBar.h"
 #include "editor/SoundPanelSections.h"
 #include "editor/SynthEngineLayout.h"
@@ -66,8 +67,14 @@ public:
     // or is no sound file, changes nothing.
     void loadSoundFile (const juce::File& file);
 
-    // Writes this panel's part into the file, named by the file's name.
-    void saveSoundFile (const juce::File& file);
+    // Writes this panel's part into the file, named by the file's name. The
+    // part takes that name only once the file is written.
+    juce::Result saveSoundFile (const juce::File& file);
+
+    // Saves into the file chosen in the save dialog, given the sound
+    // extension; when that changed the name into one of an existing file,
+    // the user is asked first. A failure is shown in a message window.
+    void saveSoundToChosenFile (const juce::File& chosenFile);
 
     // The file chosen in the save dialog, given the sound extension when it
     // has another one or none.
@@ -101,6 +108,10 @@ public:
     const juce::String soundTag { "TESSARON_SOUND" };
     const juce::String soundNameAttribute { "Sound_Name" };
     const juce::String soundExtension { "tsnd" };
+
+    // The question before a sound save replaces a file, and the message when
+    // one fails.
+    SaveMessages saveMessages { *this };
 
 private:
     void addAndAttachSlider (vorn::VornKnob& knob, const juce::String& parameterID);

@@ -6,6 +6,11 @@
 
 #include <cmath>
 
+namespace
+{
+const char* const couldNotWriteSoundMessage = "Could not write sound to file.";
+}
+
 juce::File SynthEngineComponent::getSoundFolder() const
 {
     return juce::File (presetRootPath + juce::File::getSeparatorString() + soundFolderName);
@@ -192,6 +197,8 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (soundTag))
         return;
 
+    // The values and the sound name are one step of undo.
+    const auto action = processor.editHistory.beginAction();
     const auto withGestures = ! processor.randomiser.hostIsAbletonLive;
 
     for (const auto& [baseID, ranged] : getSoundFileParameters())
@@ -205,7 +212,7 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
     processor.soundNames.set (partIndex, element->getStringAttribute (soundNameAttribute));
 }
 
-void SynthEngineComponent::saveSoundFile (const juce::File& file)
+juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
 {
     juce::XmlElement element (soundTag);
 
@@ -219,11 +226,27 @@ void SynthEngineComponent::saveSoundFile (const juce::File& file)
 
     const auto soundName = file.getFileNameWithoutExtension();
     element.setAttribute (soundNameAttribute, soundName);
-    processor.soundNames.set (partIndex, soundName);
 
     // The default format: an XML declaration for UTF-8, no document type,
     // lines wrapped after 60 characters.
-    element.writeTo (file);
+    if (! element.writeTo (file))
+        return juce::Result::fail (couldNotWriteSoundMessage);
+
+    processor.soundNames.set (partIndex, soundName);
+    return juce::Result::ok();
+}
+
+void SynthEngineComponent::saveSoundToChosenFile (const juce::File& chosenFile)
+{
+    const auto file = withSoundExtension (chosenFile);
+
+    saveMessages.saveAfterAskingToReplace (chosenFile, file, [this, file]
+                                           {
+                                               const auto result = saveSoundFile (file);
+                                               soundFiles = findSoundFiles();
+
+                                               if (result.failed())
+                                                   saveMessages.showSaveFailure ("Save Sound", file, result.getErrorMessage()); });
 }
 
 //==============================================================================
@@ -246,9 +269,6 @@ void SynthEngineComponent::showSaveSoundDialog()
                                    {
                                        const auto chosenFile = chooser.getResult();
 
-                                       if (safeThis == nullptr || chosenFile == juce::File())
-                                           return;
-
-                                       safeThis->saveSoundFile (safeThis->withSoundExtension (chosenFile));
-                                       safeThis->soundFiles = safeThis->findSoundFiles(); });
+                                       if (safeThis != nullptr && chosenFile != juce::File())
+                                           safeThis->saveSoundToChosenFile (chosenFile); });
 }

@@ -46,6 +46,9 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
       attachments (&processorToEdit.parameters),
       panelShade (vorn::palette::controlBackground.withMultipliedBrightness (0.5f))
 {
+    // What the user does in this window from now on can be undone.
+    processor.editHistory.windowOpened();
+
     // Every text is drawn in the embedded typeface: the main look becomes the
     // process's default look, and typefaces that the framework cached for
     // the previous default are dropped.
@@ -87,6 +90,10 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 {
     stopTimer();
     processor.selectedPart = selectedPart;
+    processor.editHistory.windowClosed();
+
+    // A program change that still waits for this window is loaded now.
+    processor.detachClosingEditor (*this);
 
     // The looks are members and go before the base classes: no component and
     // no default may point at them afterwards.
@@ -354,7 +361,7 @@ void TessaronAudioProcessorEditor::paintPartButton (juce::Graphics& g, juce::Rec
 void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     // Whatever the button changes is one step of undo.
-    undoSteps.beginAction();
+    const auto action = processor.editHistory.beginAction();
 
     if (button == topBar.routingButton.get())
         processor.multiOutput = ! processor.multiOutput.load();
@@ -443,16 +450,7 @@ void TessaronAudioProcessorEditor::timerCallback()
 
 void TessaronAudioProcessorEditor::performPendingPresetLoad()
 {
-    if (! processor.pendingPresetLoad.load (std::memory_order_acquire))
-        return;
-
-    const auto index = processor.pendingPresetIndex.load (std::memory_order_relaxed);
-    const auto file = processor.presetManager.getPresetFile (processor.presetList.get(), index);
-
-    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
-        processor.performProgramChangeLoad (file);
-
-    processor.pendingPresetLoad.store (false, std::memory_order_release);
+    processor.performPendingProgramChange();
 }
 
 void TessaronAudioProcessorEditor::updateOutputValueText()

@@ -3,7 +3,7 @@
 #include "editor/ChannelStrip.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
-#include "editor/UserActionUndoSteps.h"
+#include "editor/SaveMessages.h"
 #include "engine/TessaronAudioProcessor.h"
 #include "vorn/CCMapperUIManager.h"
 #include "vorn/ParameterAttachments.h"
@@ -69,8 +69,13 @@ public:
     // (savePresetToFile).
     void savePresetWithDialog();
     // Saves the state, with the parts' sound names, into the file chosen in
-    // the save dialog; the file gets the preset extension.
+    // the save dialog; the file gets the preset extension. When that changed
+    // the name into one of an existing file, the user is asked first.
     void savePresetToFile (const juce::File& chosenFile);
+    // Writes the preset file; only once it is written do the sound names go
+    // into the state and the file become the current preset. A failure is
+    // shown in a message window.
+    void writePresetFile (const juce::File& file);
     void loadNextPreset();
     void loadPreviousPreset();
     void showPresetListMenu();
@@ -141,6 +146,7 @@ public:
     void raiseScaleTo (float newScale);
     void lowerScaleTo (float newScale);
     void initialiseParameters();
+    void saveCurrentStateAsDefault();
 
     // The user guide page installed beside the plug-in library.
     static juce::URL getDefaultUserGuideAddress();
@@ -187,8 +193,9 @@ public:
     std::function<void (const juce::File&)> revealFile = [] (const juce::File& file)
     { file.revealToUser(); };
 
-    // Every user action is one step of undo.
-    UserActionUndoSteps undoSteps { processor.parameters, processor.undoManager };
+    // The question before a preset save replaces a file, and the message
+    // when one fails.
+    SaveMessages saveMessages { *this };
 
 private:
     void buildPart (int part);

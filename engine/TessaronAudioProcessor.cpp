@@ -103,7 +103,10 @@ TessaronAudioProcessor::BusesProperties TessaronAudioProcessor::makeBusesPropert
 
 TessaronAudioProcessor::TessaronAudioProcessor()
     : juce::AudioProcessor (makeBusesProperties()),
-      parameters (*this, &undoManager),
+      // The parameter store writes every value change into its tree, from
+      // whichever source, host automation included; it does so without an
+      // undo manager, and the edit history records the user's own actions.
+      parameters (*this, nullptr),
       randomiser (parameters),
       ccMapper (parameters)
 {
@@ -111,6 +114,7 @@ TessaronAudioProcessor::TessaronAudioProcessor()
 
     createParameters();
     parameters.state = juce::ValueTree ("Tessaron");
+    editHistory.watchParameters();
 
     std::fill (randomAmount.begin(), randomAmount.end(), 1.0f);
 

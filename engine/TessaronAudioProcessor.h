@@ -2,6 +2,7 @@
 
 #include "engine/CCMapper.h"
 #include "engine/CrashHandler.h"
+#include "engine/EditHistory.h"
 #include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
 #include "engine/PartRamp.h"
@@ -81,6 +82,15 @@ public:
     void setPendingPresetIndex (int index);
     void refreshPresetList();
 
+    // Loads the preset that a program change left for the window, if one
+    // waits, and clears the request. Message thread.
+    void performPendingProgramChange();
+
+    // Called by the window as it closes: the processor no longer hands
+    // program changes to it, and a request that still waits for it is
+    // carried out now rather than by some later window.
+    void detachClosingEditor (juce::AudioProcessorEditor& editor);
+
     // Loads the preset file into the value-tree state, takes the part sound
     // names from it and makes it the current preset (name and path, also
     // when the file could not be read). The immediate load on the audio
@@ -90,6 +100,10 @@ public:
     // Each part's sound name from the state tree's sound-name property; a part
     // whose property is missing keeps its name.
     void takeSoundNamesFromState();
+
+    // Sets the twelve sound-name properties of the tree to the parts' sound
+    // names, as a preset file holds them.
+    void putSoundNamesIntoTree (juce::ValueTree& tree) const;
 
     // The name of a part's sound name in the state tree and in the state
     // chunk: the part key, "_" and "Sound_Name".
@@ -159,6 +173,10 @@ public:
     // program-change load. Recursive, in case a host asks for the chunk from
     // inside a parameter notification that a load sends it.
     std::recursive_mutex stateChangeLock;
+
+    // The undo history of the user's actions in the window (undoManager
+    // holds its steps).
+    EditHistory editHistory { *this };
 
 private:
     // Block processing (TessaronAudioProcessorBlock.cpp).

@@ -39,8 +39,7 @@ void TessaronAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // The host asks on a thread of its own, while the editor may be undoing
     // or redoing on the message thread: the chunk is made from a copy that
-    // holds the current parameter values, leaving the live tree and its undo
-    // history alone.
+    // holds the current parameter values, leaving the live tree alone.
     StateSaver saver (copyStateWithCurrentValues (parameters), destData);
 
     saver.addIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0);
@@ -62,6 +61,7 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
         return;
 
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
+    editHistory.stateReplaced();
     StateLoader loader (parameters, std::move (xml));
 
     multiOutput = loader.readIntChild (multiOutStateKey, multiOutput.load() ? 1 : 0) > 0;
@@ -87,8 +87,10 @@ void TessaronAudioProcessor::handleProgramChange (const juce::MidiBuffer& midi)
     if (program < 0)
         return;
 
-    // The editor is attached and detached under the callback lock, which the
-    // plug-in client holds for the whole block, so it cannot come or go here.
+    // The plug-in client holds the callback lock for the whole block; a
+    // window that closes detaches itself and then waits for that lock before
+    // it carries out what it was handed (detachClosingEditor), so a request
+    // made here never waits for a later window.
     if (getActiveEditor() != nullptr)
     {
         setPendingPresetIndex (program);
@@ -116,9 +118,39 @@ void TessaronAudioProcessor::refreshPresetList()
     presetList = presetManager.listPresetFiles();
 }
 
+void TessaronAudioProcessor::performPendingProgramChange()
+{
+    // The flag is cleared before the load, so that a request the audio thread
+    // makes meanwhile waits for the next turn instead of being lost.
+    if (! pendingPresetLoad.exchange (false, std::memory_order_acq_rel))
+        return;
+
+    const auto index = pendingPresetIndex.load (std::memory_order_relaxed);
+    const auto file = presetManager.getPresetFile (presetList.get(), index);
+
+    if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
+        performProgramChangeLoad (file);
+}
+
+void TessaronAudioProcessor::detachClosingEditor (juce::AudioProcessorEditor& editor)
+{
+    // From here on program changes load at once on the audio thread (the
+    // plug-in client has usually detached the window already; doing it again
+    // changes nothing).
+    editorBeingDeleted (&editor);
+
+    // A block that still saw the window hands its request over before it
+    // lets go of the callback lock. Holding that lock while the waiting
+    // preset loads keeps the order of program changes: a newer one, loaded
+    // at once by the next block, cannot come before it.
+    const juce::ScopedLock lock (getCallbackLock());
+    performPendingProgramChange();
+}
+
 void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetFile)
 {
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
+    editHistory.stateReplaced();
 
     if (presetManager.loadPreset (presetFile, parameters).wasOk())
         takeSoundNamesFromState();
@@ -130,8 +162,8 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
 void TessaronAudioProcessor::takeSoundNamesFromState()
 {
     // Only the root's properties are read: no need for the parameter values
-    // that copyState would first write into the tree, and through the undo
-    // manager, on the audio thread of a program change.
+    // that copyState would first write into the tree, on the audio thread of
+    // a program change.
     const auto& tree = parameters.state;
     auto names = getNamesOfAllParts (soundNames);
 
@@ -139,6 +171,14 @@ void TessaronAudioProcessor::takeSoundNamesFromState()
         names.set (part, tree.getProperty (getSoundNameKey (part), names[part]).toString());
 
     soundNames.setAll (names);
+}
+
+void TessaronAudioProcessor::putSoundNamesIntoTree (juce::ValueTree& tree) const
+{
+    const auto names = getNamesOfAllParts (soundNames);
+
+    for (int part = 0; part < numParts; ++part)
+        tree.setProperty (getSoundNameKey (part), names[part], nullptr);
 }
 
 juce::String TessaronAudioProcessor::getSoundNameKey (int part) const

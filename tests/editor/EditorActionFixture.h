@@ -97,6 +97,15 @@ protected:
     // Lets the framework's timers and asynchronous messages run.
     static void runMessages (int milliseconds = 120) { UiTestSupport::runMessagesFor (milliseconds); }
 
+    // A block with one program change, as the host's audio thread sends it.
+    void sendProgramChange (int program)
+    {
+        juce::AudioBuffer<float> buffer (32, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::programChange (3, program), 10);
+        processor->processBlock (buffer, midi);
+    }
+
     juce::File writePreset (const juce::File& file)
     {
         processor->presetManager.savePreset (processor->parameters.copyState(), file);

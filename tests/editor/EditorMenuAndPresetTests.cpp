@@ -280,12 +280,16 @@ TEST_F (MainMenu, SaveCurrentStateAsDefaultAndNewSeed)
     const auto defaultFile = processor->presetManager.getUserDefaultPresetFile();
     defaultFile.deleteFile();
     set ("Cutoff", 1, 0.375f);
+    processor->soundNames.set (2, "Kick");
     editor->handleMainMenuResult (Editor::saveDefaultItem);
     ASSERT_TRUE (defaultFile.existsAsFile());
 
+    // A new instance starts with the values and the names of their sounds.
     TessaronAudioProcessor restarted;
     EXPECT_EQ (restarted.parameters.getParameter ("C_Sharp_Cutoff")->getValue(), value ("Cutoff", 1));
     EXPECT_EQ (restarted.presetManager.currentPresetName.get(), "User_Default");
+    EXPECT_EQ (restarted.soundNames[2], "Kick");
+    EXPECT_EQ (restarted.soundNames[0], "Init");
 
     // Two randomisers seeded the same way part from each other after a new seed.
     processor->randomiser.random.setSeed (42);
@@ -434,15 +438,7 @@ TEST_F (PresetBarActions, ProgramChangeWhileTheWindowIsOpenIsLoadedByTheTimer)
     processor->enableAllBuses();
     processor->prepareToPlay (44100.0, 256);
 
-    const auto sendProgram = [this] (int program)
-    {
-        juce::AudioBuffer<float> buffer (32, 256);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::programChange (3, program), 10);
-        processor->processBlock (buffer, midi);
-    };
-
-    sendProgram (1);
+    sendProgramChange (1);
     EXPECT_NEAR (value ("Cutoff", 0), 1.0f, 0.001f) << "the audio thread leaves the load to the timer";
     EXPECT_TRUE (processor->pendingPresetLoad.load());
 
@@ -453,15 +449,43 @@ TEST_F (PresetBarActions, ProgramChangeWhileTheWindowIsOpenIsLoadedByTheTimer)
     EXPECT_EQ (editor->presetBar.nameLabel->getText(), "b");
 
     // Program 0 is the first name in order, whatever order the folder keeps.
-    sendProgram (0);
+    sendProgramChange (0);
     editor->timerCallback();
     EXPECT_NEAR (value ("Cutoff", 0), 0.625f, 0.001f);
 
     // A number beyond the list clears the request and loads nothing.
-    sendProgram (9);
+    sendProgramChange (9);
     editor->timerCallback();
     EXPECT_FALSE (processor->pendingPresetLoad.load());
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "A");
+}
+
+// A request that still waits when the window closes is carried out as it
+// closes, never by a later window over what the user did in between.
+TEST_F (PresetBarActions, ProgramChangeStillWaitingWhenTheWindowClosesIsLoadedAsItCloses)
+{
+    const auto midiFolder = processor->presetManager.getPresetListFolder();
+    midiFolder.createDirectory();
+    set ("Cutoff", 0, 0.125f);
+    writePreset (midiFolder.getChildFile ("b.tpp"));
+    processor->refreshPresetList();
+    set ("Cutoff", 0, 1.0f);
+    processor->enableAllBuses();
+    processor->prepareToPlay (44100.0, 256);
+
+    sendProgramChange (0);
+    ASSERT_TRUE (processor->pendingPresetLoad.load());
+    editor.reset();
+
+    EXPECT_FALSE (processor->pendingPresetLoad.load());
+    EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    EXPECT_NEAR (value ("Cutoff", 0), 0.125f, 0.001f);
+    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "b");
+
+    set ("Cutoff", 0, 0.5f);
+    editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+    editor->timerCallback();
+    EXPECT_NEAR (value ("Cutoff", 0), 0.5f, 0.001f);
 }
 
 TEST_F (PresetBarActions, DroppedPresetFilesLoadOnlyTheFirstPresetFile)

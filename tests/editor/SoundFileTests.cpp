@@ -133,6 +133,25 @@ TEST (SoundFiles, SavedSoundLoadsIntoAnotherPartWithItsNameAndLeavesItsMixAlone)
     EXPECT_EQ (f.processor.soundNames[4], "Deep Tom");
 }
 
+// A sound that could not be written keeps the part's name: the name is
+// taken only once the file is there.
+TEST (SoundFiles, FailedSaveKeepsThePartsName)
+{
+    SoundFileFixture f;
+    f.processor.soundNames.set (0, "Before");
+    const auto notAFolder = f.folder.getChildFile ("plain file");
+    ASSERT_TRUE (notAFolder.replaceWithText ("in the way"));
+
+    const auto result = f.panel->saveSoundFile (notAFolder.getChildFile ("Snare.tsnd"));
+    EXPECT_TRUE (result.failed());
+    EXPECT_EQ (result.getErrorMessage(), "Could not write sound to file.");
+    EXPECT_EQ (f.processor.soundNames[0], "Before");
+
+    EXPECT_TRUE (f.panel->saveSoundFile (f.folder.getChildFile ("Snare.tsnd")).wasOk());
+    EXPECT_EQ (f.processor.soundNames[0], "Snare");
+    notAFolder.deleteFile();
+}
+
 TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
 {
     SoundFileFixture f;

@@ -2,6 +2,7 @@
 // pop-up menus and JUCE's own file chooser in windows on an X server, opened
 // by the editor's buttons without blocking the message thread.
 
+#include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "tests/UiTestSupport.h"
 
@@ -22,6 +23,44 @@ juce::Component* openMenuWindow()
 }
 
 bool menuIsOpen() { return openMenuWindow() != nullptr; }
+
+// The message window open on the desktop, if any.
+juce::AlertWindow* openAlertWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isVisible())
+            return alert;
+
+    return nullptr;
+}
+
+juce::Button* buttonWithText (juce::Component& parent, const juce::String& text)
+{
+    if (auto* button = dynamic_cast<juce::Button*> (&parent); button != nullptr && button->getButtonText() == text)
+        return button;
+
+    for (auto* child : parent.getChildren())
+        if (auto* found = buttonWithText (*child, text))
+            return found;
+
+    return nullptr;
+}
+
+// Answers the open message window with one of its buttons and waits until
+// it has closed.
+void answerAlertWindow (const juce::String& buttonText)
+{
+    auto* alert = openAlertWindow();
+    ASSERT_NE (alert, nullptr);
+    auto* button = buttonWithText (*alert, buttonText);
+    ASSERT_NE (button, nullptr) << buttonText;
+    button->triggerClick();
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return openAlertWindow() == nullptr; }));
+    runMessagesFor (50);
+}
 
 // Keys to the innermost open menu, as a user types them. They go in one
 // go: a highlighted item takes the accessibility focus, and a menu whose
@@ -188,5 +227,122 @@ TEST_F (EditorWindowMenus, SavePresetDialogSavesWithTheExtensionAndCancelSavesNo
 
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Dialog Kit");
     EXPECT_EQ (juce::parseXML (presetRoot.getChildFile ("Dialog Kit.tpp"))->getStringAttribute ("D_Sound_Name"), "Snare");
+}
+
+// Typing a name without its extension in the save dialogs: the dialog finds
+// no file of that name and does not warn, but the file that gets the
+// extension exists. It is replaced only when the user says so.
+TEST_F (EditorWindowMenus, SaveDialogsAskBeforeReplacingTheFileThatGetsTheExtension)
+{
+    auto& panel = *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (0));
+    const auto soundFolder = panel.getSoundFolder();
+    soundFolder.createDirectory();
+
+    struct Save
+    {
+        juce::Button& saveButton;
+        juce::String title;
+        juce::File existing;
+        std::function<juce::String()> nameShown;
+    };
+
+    const Save saves[] = {
+        { *editor->presetBar.saveButton, "Save Preset", presetRoot.getChildFile ("Kit.tpp"), [this]
+          { return processor->presetManager.currentPresetName.get(); } },
+        { *panel.browser.saveButton, "Save Sound", soundFolder.getChildFile ("Kick.tsnd"), [this]
+          { return processor->soundNames[0]; } },
+    };
+
+    for (const auto& save : saves)
+    {
+        for (const auto replace : { false, true })
+        {
+            const auto typedName = save.existing.getFileNameWithoutExtension();
+            ASSERT_TRUE (save.existing.replaceWithText ("what was there"));
+            processor->soundNames.set (0, "Before");
+            processor->presetManager.currentPresetName = "Before";
+
+            save.saveButton.triggerClick();
+            ASSERT_TRUE (runMessagesUntil ([]
+                                           { return openDialog() != nullptr; }));
+            auto* dialog = openDialog();
+            EXPECT_EQ (dialog->getName(), save.title);
+            auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
+            ASSERT_NE (browser, nullptr);
+            browser->setFileName (typedName);
+            auto* confirm = buttonWithText (*dialog, browser->getActionVerb());
+            ASSERT_NE (confirm, nullptr);
+            confirm->triggerClick();
+
+            ASSERT_TRUE (runMessagesUntil ([]
+                                           { return openAlertWindow() != nullptr; }))
+                << save.title;
+            EXPECT_EQ (openDialog(), nullptr);
+            EXPECT_TRUE (openAlertWindow()->getDescription().contains (save.existing.getFullPathName())) << openAlertWindow()->getDescription();
+
+            answerAlertWindow (replace ? "Overwrite" : "Cancel");
+
+            if (replace)
+            {
+                const auto xml = juce::parseXML (save.existing);
+                ASSERT_NE (xml, nullptr) << save.title;
+                EXPECT_EQ (save.nameShown(), typedName);
+            }
+            else
+            {
+                EXPECT_EQ (save.existing.loadFileAsString(), "what was there") << save.title;
+                EXPECT_EQ (save.nameShown(), "Before") << save.title;
+            }
+
+            EXPECT_FALSE (save.existing.getSiblingFile (typedName).exists()) << save.title;
+        }
+    }
+
+    soundFolder.deleteRecursively();
+}
+
+// A save that cannot be written keeps the current name and path and the
+// state as they were, and tells the user why.
+TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
+{
+    auto& panel = *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (0));
+    const auto notAFolder = presetRoot.getChildFile ("plain file");
+    ASSERT_TRUE (notAFolder.replaceWithText ("in the way"));
+
+    processor->presetManager.currentPresetName = "Current";
+    processor->presetManager.currentPresetPath = presetRoot.getChildFile ("Current.tpp").getFullPathName();
+    processor->soundNames.set (0, "Current sound");
+
+    struct Failure
+    {
+        std::function<void()> save;
+        juce::String message;
+    };
+
+    const Failure failures[] = {
+        { [&]
+          { editor->savePresetToFile (notAFolder.getChildFile ("Kit")); },
+          "Could not write preset to file." },
+        { [&]
+          { panel.saveSoundToChosenFile (notAFolder.getChildFile ("Snare")); },
+          "Could not write sound to file." },
+    };
+
+    for (const auto& failure : failures)
+    {
+        failure.save();
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openAlertWindow() != nullptr; }))
+            << failure.message;
+        const auto description = openAlertWindow()->getDescription();
+        EXPECT_TRUE (description.contains (failure.message)) << description;
+        EXPECT_TRUE (description.contains ("is not a folder")) << description;
+
+        answerAlertWindow ("OK");
+        EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Current");
+        EXPECT_EQ (processor->presetManager.currentPresetPath.get(), presetRoot.getChildFile ("Current.tpp").getFullPathName());
+        EXPECT_EQ (processor->soundNames[0], "Current sound");
+        EXPECT_FALSE (processor->parameters.state.hasProperty ("C_Sound_Name"));
+    }
 }
 } // namespace

@@ -1,0 +1,324 @@
+// Undo and redo take back the user's own actions in the window, each whole:
+// host automation (on a host thread or on the message thread), mapped MIDI
+// controllers, program changes and state chunks never become steps, and undo
+// never moves a parameter that the action did not touch. Sound names come
+// back with the values they belong to.
+
+#include "editor/SynthEngineComponent.h"
+#include "tests/editor/EditorActionFixture.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace
+{
+using Editor = TessaronAudioProcessorEditor;
+using EditorUndo = EditorActionFixture;
+
+// The host automating one parameter from a thread of its own until stopped.
+class HostAutomation
+{
+public:
+    explicit HostAutomation (juce::AudioProcessorParameter& parameterToMove)
+        : parameter (parameterToMove),
+          thread ([this]
+                  {
+                      for (int step = 0; ! stop; ++step)
+                      {
+                          parameter.setValueNotifyingHost ((float) (step % 50) / 100.0f + 0.25f);
+                          std::this_thread::yield();
+                      } })
+    {
+    }
+
+    ~HostAutomation() { finish(); }
+
+    // Stops the thread and gives the value it wrote last.
+    float finish()
+    {
+        stop = true;
+
+        if (thread.joinable())
+            thread.join();
+
+        return parameter.getValue();
+    }
+
+private:
+    juce::AudioProcessorParameter& parameter;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+// Counts the changes of one parameter that are made on the message thread.
+struct MessageThreadChanges : private juce::AudioProcessorParameter::Listener
+{
+    explicit MessageThreadChanges (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
+    ~MessageThreadChanges() override { parameter.removeListener (this); }
+
+    void parameterValueChanged (int, float) override
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            ++count;
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::AudioProcessorParameter& parameter;
+    std::atomic<int> count { 0 };
+};
+
+TEST_F (EditorUndo, KnobDragIsOneStepThatAutomationNeitherEntersNorIsMovedBy)
+{
+    set ("Cutoff", 0, 0.5f);
+    set ("Level", 4, 0.1f);
+    runMessages();
+
+    auto& automatedOnHostThread = parameter ("Level", 3);
+    auto& automatedOnMessageThread = parameter ("Level", 4);
+    MessageThreadChanges undoWatch (automatedOnHostThread);
+
+    {
+        HostAutomation automation (automatedOnHostThread);
+
+        // The host's generic window sets a value on the message thread,
+        // without a gesture, while the knob is held.
+        parameter ("Cutoff", 0).beginChangeGesture();
+        set ("Cutoff", 0, 0.1f);
+        runMessages (30);
+        automatedOnMessageThread.setValueNotifyingHost (0.9f);
+        const auto setOnMessageThread = automatedOnMessageThread.getValue();
+        set ("Cutoff", 0, 0.3f);
+        parameter ("Cutoff", 0).endChangeGesture();
+        runMessages (60);
+        const auto dragged = value ("Cutoff", 0);
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (value ("Cutoff", 0), 0.5f) << "the drag is taken back whole";
+        EXPECT_EQ (automatedOnMessageThread.getValue(), setOnMessageThread);
+
+        editor->handleMainMenuResult (Editor::redoItem);
+        EXPECT_EQ (value ("Cutoff", 0), dragged);
+
+        // Nothing before the drag: further undos change nothing.
+        editor->handleMainMenuResult (Editor::undoItem);
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (value ("Cutoff", 0), 0.5f);
+
+        const auto lastAutomated = automation.finish();
+        runMessages();
+
+        // After the automation has stopped, undo still finds none of it.
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (automatedOnHostThread.getValue(), lastAutomated);
+    }
+
+    EXPECT_NEAR (automatedOnMessageThread.getValue(), 0.9f, 0.001f);
+    EXPECT_EQ (undoWatch.count.load(), 0) << "undo and redo never set the automated parameter";
+}
+
+TEST_F (EditorUndo, UndoDuringAutomationMovesOnlyWhatTheActionTouched)
+{
+    scrambleParameters (3);
+    runMessages();
+    const auto start = allValues();
+
+    click (*editor->strips[5].partButton);
+    editor->handleMainMenuResult (Editor::cloneItem);
+    const auto cloned = allValues();
+
+    // Output_Amplitude is no part parameter: the clone never touches it.
+    auto& automated = *processor->parameters.getParameter ("Output_Amplitude");
+    MessageThreadChanges undoWatch (automated);
+    HostAutomation automation (automated);
+
+    editor->handleMainMenuResult (Editor::undoItem);
+    auto afterUndo = allValues();
+    afterUndo.back() = start.back();
+    EXPECT_EQ (afterUndo, start);
+
+    editor->handleMainMenuResult (Editor::redoItem);
+    auto afterRedo = allValues();
+    afterRedo.back() = cloned.back();
+    EXPECT_EQ (afterRedo, cloned);
+
+    automation.finish();
+    EXPECT_EQ (undoWatch.count.load(), 0);
+}
+
+TEST_F (EditorUndo, MappedControllersNeverBecomeStepsNorEnterOne)
+{
+    processor->enableAllBuses();
+    processor->prepareToPlay (44100.0, 256);
+    processor->ccMapper.lastReceivedCC = 21;
+    processor->ccMapper.learnParameter ("Output_Amplitude");
+
+    const auto sendController = [this] (int value)
+    {
+        // The host's audio thread.
+        std::thread audio ([this, value]
+                           {
+                               juce::AudioBuffer<float> buffer (32, 256);
+                               juce::MidiBuffer midi;
+                               midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, value), 0);
+                               processor->processBlock (buffer, midi); });
+        audio.join();
+    };
+
+    set ("Mute", 2, 0.0f);
+    runMessages();
+    click (*editor->topBar.clearSolosButton); // a step that changes nothing is no step
+    parameter ("Mute", 2).beginChangeGesture();
+    set ("Mute", 2, 1.0f);
+    sendController (127); // inside the user's step
+    parameter ("Mute", 2).endChangeGesture();
+    runMessages();
+    sendController (0); // after it
+
+    const auto mapped = processor->parameters.getParameter ("Output_Amplitude")->getValue();
+    EXPECT_EQ (mapped, 0.0f);
+
+    editor->handleMainMenuResult (Editor::undoItem);
+    EXPECT_EQ (value ("Mute", 2), 0.0f);
+    EXPECT_EQ (processor->parameters.getParameter ("Output_Amplitude")->getValue(), mapped);
+
+    // The first undo took back the switch; nothing else is in the history.
+    set ("Mute", 2, 1.0f);
+    editor->handleMainMenuResult (Editor::undoItem);
+    EXPECT_EQ (value ("Mute", 2), 1.0f);
+    EXPECT_EQ (processor->parameters.getParameter ("Output_Amplitude")->getValue(), mapped);
+}
+
+// A state replaced from outside the window (a program change, the host's
+// chunk) leaves no step of its own, and the steps before it are gone: they
+// belonged to a state that no longer exists.
+TEST_F (EditorUndo, ProgramChangesAndStateChunksLeaveNothingToUndo)
+{
+    const auto midiFolder = processor->presetManager.getPresetListFolder();
+    midiFolder.createDirectory();
+    set ("Cutoff", 0, 0.125f);
+    writePreset (midiFolder.getChildFile ("program.tpp"));
+    processor->refreshPresetList();
+    processor->enableAllBuses();
+    processor->prepareToPlay (44100.0, 256);
+
+    set ("Cutoff", 0, 0.75f);
+    juce::MemoryBlock chunk;
+    processor->getStateInformation (chunk);
+
+    const std::pair<const char*, std::function<void()>> replacements[] = {
+        { "program change", [this]
+          {
+              sendProgramChange (0);
+              editor->timerCallback();
+          } },
+        { "state chunk", [this, &chunk]
+          { processor->setStateInformation (chunk.getData(), (int) chunk.getSize()); } },
+    };
+
+    for (const auto& [name, replaceState] : replacements)
+    {
+        set ("Cutoff", 1, 0.5f);
+        runMessages();
+        click (*editor->strips[1].partButton);
+        editor->handleMainMenuResult (Editor::cloneItem);
+
+        replaceState();
+        runMessages();
+        const auto replaced = allValues();
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_TRUE (changedIDs (replaced).empty()) << name;
+        editor->handleMainMenuResult (Editor::redoItem);
+        EXPECT_TRUE (changedIDs (replaced).empty()) << name;
+    }
+}
+
+//==============================================================================
+// Sound files and presets whose values and names the actions load.
+class EditorUndoWithFiles : public EditorActionFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorActionFixture::SetUp();
+        auto& panel = panelOf (0);
+        soundFolder = panel.getSoundFolder();
+        soundFolder.createDirectory();
+
+        set ("Cutoff", 0, 0.25f);
+        ASSERT_TRUE (panel.saveSoundFile (soundFolder.getChildFile ("Kick.tsnd")).wasOk());
+
+        for (int part = 0; part < numParts; ++part)
+            processor->soundNames.set (part, "Kit sound " + juce::String (part));
+
+        set ("Cutoff", 0, 0.625f);
+        editor->savePresetToFile (presetRoot.getChildFile ("Kit"));
+
+        // The state the actions start from.
+        for (int part = 0; part < numParts; ++part)
+            processor->soundNames.set (part, "Init");
+
+        scrambleParameters (8);
+        runMessages();
+    }
+
+    void TearDown() override
+    {
+        soundFolder.deleteRecursively();
+        EditorActionFixture::TearDown();
+    }
+
+    SynthEngineComponent& panelOf (int part)
+    {
+        return *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (part));
+    }
+
+    juce::File soundFolder;
+};
+
+TEST_F (EditorUndoWithFiles, UndoAndRedoBringTheSoundNamesBackWithTheValues)
+{
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        { "sound load", [this]
+          { panelOf (0).browser.nextButton->triggerClick(); } },
+        { "random sounds", [this]
+          { click (*editor->topBar.presetsButton); } },
+        { "preset load", [this]
+          { editor->loadPresetAtIndex (editor->getPresetFileList(), 0); } },
+        { "paste", [this]
+          {
+              click (*editor->topBar.copyButton);
+              click (*editor->strips[3].partButton);
+              click (*editor->topBar.pasteButton);
+          } },
+    };
+
+    for (const auto& [name, act] : actions)
+    {
+        const auto valuesBefore = allValues();
+        const auto namesBefore = processor->soundNames.getAll();
+        const auto presetBefore = processor->presetManager.currentPresetName.get();
+
+        act();
+        runMessages (60);
+        const auto valuesAfter = allValues();
+        const auto namesAfter = processor->soundNames.getAll();
+        ASSERT_FALSE (changedIDs (valuesBefore).empty()) << name;
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_TRUE (changedIDs (valuesBefore).empty()) << name;
+        EXPECT_EQ (processor->soundNames.getAll(), namesBefore) << name;
+        EXPECT_EQ (processor->presetManager.currentPresetName.get(), presetBefore) << name;
+
+        editor->handleMainMenuResult (Editor::redoItem);
+        EXPECT_TRUE (changedIDs (valuesAfter).empty()) << name;
+        EXPECT_EQ (processor->soundNames.getAll(), namesAfter) << name;
+    }
+
+    // The preset load's redo made "Kit" current again with its names.
+    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Kit");
+    EXPECT_EQ (processor->soundNames[5], "Kit sound 5");
+}
+} // namespace
