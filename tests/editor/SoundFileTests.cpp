@@ -143,7 +143,7 @@ TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
     EXPECT_FALSE (text.contains ("DOCTYPE"));
 
-    const auto element = XmlParsing::parseFile (file);
+    const auto element = XmlParsing::parseFile (file, FileKind::sound);
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getTagName(), "TESSARON_SOUND");
     ASSERT_EQ (element->getNumAttributes(), 34);

@@ -186,7 +186,7 @@ TEST_F (Preferences, ScaleIsSavedOnDestructionAndReadByTheNextProcessor)
         }
 
         // Stored as XML, the double-precision value of the float scale.
-        const auto document = XmlParsing::parseFile (preferencesFile());
+        const auto document = XmlParsing::parseFile (preferencesFile(), FileKind::preferences);
         ASSERT_NE (document, nullptr);
         EXPECT_TRUE (document->hasTagName ("PROPERTIES"));
         const auto* entry = document->getChildByAttribute ("name", "UI_Scale");

@@ -121,13 +121,19 @@ TEST_F (Presets, UnreadableFilesLeaveTheState)
     const auto before = snapshotOf (processor);
     root().createDirectory();
 
-    std::string deep = "<Tessaron>", closing = "</Tessaron>";
+    // Far deeper than the reader takes, within the size of a preset file.
+    std::string deep = "<Tessaron>", closing;
 
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         deep += "<a>";
-        closing = "</a>" + closing;
+        closing += "</a>";
     }
+
+    closing += "</Tessaron>";
+
+    // Well-formed, but far larger than a preset can be.
+    const auto huge = presetText ({}, { { "C_Cutoff", 100.0f } }).toStdString() + std::string (4 << 20, ' ');
 
     std::string bomb = "<!DOCTYPE x [<!ENTITY a0 \"<PARAM id='C_Cutoff' value='100'/>\">";
 
@@ -154,6 +160,7 @@ TEST_F (Presets, UnreadableFilesLeaveTheState)
         { "instruction.tpp", "<Tessaron><PARAM id=\"C_Cutoff\" value=\"100\"/><?pi x?>text" },
         { "binary.tpp", std::string ("\0\x01\xfe\xff<Tessaron/>", 15) },
         { "bomb.tpp", bomb },
+        { "huge.tpp", huge },
     };
 
     for (const auto& [name, contents] : cases)

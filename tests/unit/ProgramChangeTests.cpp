@@ -149,19 +149,22 @@ TEST_F (ProgramChange, EmptyOrMissingFolderLoadsNothing)
     EXPECT_TRUE (snapshotOf (processor) == before);
 }
 
-TEST_F (ProgramChange, UnreadablePresetKeepsTheStateButTakesTheName)
+// The preset's name goes with the state it names: a preset that cannot be
+// read leaves both as they were.
+TEST_F (ProgramChange, UnreadablePresetKeepsTheStateAndTheName)
 {
     TessaronAudioProcessor processor;
     setNormalised (processor, "C_Cutoff", 0.0f);
     const auto file = midiFolder().getChildFile (processor.presetList.get()[0]);
     file.replaceWithText ("not a preset");
+    const auto before = snapshotOf (processor);
 
     process (processor, { { 0xc0, 0 } });
 
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 40.0f);
     EXPECT_EQ (processor.soundNames[0], "Init");
-    EXPECT_EQ (processor.presetManager.currentPresetName.get(), file.getFileNameWithoutExtension());
-    EXPECT_EQ (processor.presetManager.currentPresetPath.get(), file.getFullPathName());
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "INIT");
+    EXPECT_TRUE (snapshotOf (processor) == before);
 }
 
 TEST_F (ProgramChange, FileRemovedSinceTheListWasMadeLoadsNothing)

@@ -268,15 +268,15 @@ TEST_F (XmlFiles, ExternalEntitiesAreNeverLoaded)
                                  "<!DOCTYPE a [<!ENTITY s SYSTEM \"" + secret.getFullPathName().toStdString()
                                      + "\"> <!ENTITY % p SYSTEM \"" + secret.getFullPathName().toStdString() + "\"> %p;]><a>&s;</a>");
 
-    const auto element = XmlParsing::parseFile (document);
+    const auto element = XmlParsing::parseFile (document, FileKind::preset);
 
     if (element != nullptr)
     {
         EXPECT_FALSE (element->toString().contains ("secret"));
     }
 
-    EXPECT_EQ (XmlParsing::parseFile (folder.getChildFile ("missing.xml")), nullptr);
-    EXPECT_EQ (XmlParsing::parseFile (folder), nullptr);
+    EXPECT_EQ (XmlParsing::parseFile (folder.getChildFile ("missing.xml"), FileKind::preset), nullptr);
+    EXPECT_EQ (XmlParsing::parseFile (folder, FileKind::preset), nullptr);
 }
 
 // The reader in front of JUCE's own, for files that JUCE reads afterwards:

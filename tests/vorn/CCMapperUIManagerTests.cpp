@@ -147,8 +147,9 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
     learn (*knob, 20);
     const auto before = bindings();
 
+    // Far deeper than the reader takes, within the size of a map file.
     juce::String deepNesting;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 1000; ++i)
         deepNesting << "<" << midiMapTagName << ">";
 
     const juce::String validMap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tessaron_MIDI_MAP><C_Drive cc=\"1\"/></Tessaron_MIDI_MAP>";
