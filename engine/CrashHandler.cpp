@@ -137,10 +137,11 @@ void handOn (int signalNumber, siginfo_t* info, void* context)
 }
 
 // Writing the log (file output, the backtrace, the framework's strings) takes
-// far more stack than handing the signal on. On the host's alternate signal
-// stack, which may be small, the log is written only when there is room for
-// it; the signal is handed on in any case.
-constexpr std::ptrdiff_t stackNeededForTheLog = 64 * 1024;
+// far more stack than handing the signal on: about 16 KB, signal frame
+// included. On the host's alternate signal stack, which may be small, the log
+// is written only when there is room for it three times over; the signal is
+// handed on in any case.
+constexpr std::ptrdiff_t stackNeededForTheLog = 48 * 1024;
 
 bool hasRoomForTheLog()
 {

@@ -1,5 +1,6 @@
 #include "editor/SoundFileValueText.h"
 #include "engine/XmlParsing.h"
+#include "tests/SpecialFiles.h"
 #include "tests/editor/SoundPanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +260,55 @@ TEST (SoundFiles, MissingOrUnreadableAttributesRewriteTheCurrentValues)
     EXPECT_EQ (f.normalised (f.id ("Resonance", 0)), resonance);
 
     f.processor.removeListener (&gestures);
+}
+
+// Values outside 0..1 are held at the nearer end before the host hears of
+// them.
+TEST (SoundFiles, ValuesOutsideTheRangeAreHeldAtItsEndsBeforeTheHostIsTold)
+{
+    struct ToldValues : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float value) override { values.push_back (value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::vector<float> values;
+    };
+
+    SoundFileFixture f;
+    ToldValues told;
+    f.processor.addListener (&told);
+
+    f.panel->loadSoundFile (f.writeFile ("wide.tsnd", "<TESSARON_SOUND Cutoff=\"-3.0\" Level=\"5.0\" Drive=\"1e300\" Cutoff_Prob=\"-1e300\"/>"));
+    f.processor.removeListener (&told);
+
+    ASSERT_FALSE (told.values.empty());
+
+    for (const auto value : told.values)
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << value;
+
+    EXPECT_EQ (f.normalised (f.id ("Cutoff", 0)), 0.0f);
+    EXPECT_EQ (f.normalised (f.id ("Level", 0)), 1.0f);
+    EXPECT_EQ (f.normalised (f.id ("Drive", 0)), 1.0f);
+    EXPECT_EQ (f.normalised (f.id ("Cutoff_Prob", 0)), 0.0f);
+}
+
+// A random sound (RANDOM: PRESETS) never reads anything but a regular file.
+TEST (SoundFiles, SpecialFilesInTheSoundFolderLoadNothing)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        SoundFileFixture f;
+        f.processor.soundNames.set (0, "Before");
+        const auto before = f.partValues (0);
+        ASSERT_TRUE (makeSpecialFile (c.kind, f.folder.getChildFile ("Only.tsnd")));
+
+        f.panel->loadRandomSound();
+        f.panel->loadSoundFile (f.folder.getChildFile ("Only.tsnd"));
+
+        EXPECT_EQ (f.partValues (0), before);
+        EXPECT_EQ (f.currentName(), "Before");
+    }
 }
 
 TEST (SoundFiles, ListHoldsSoundFilesInNameOrderWhateverTheCaseOfTheirExtension)

@@ -1,6 +1,7 @@
 // Preset files, preset folders, the default preset and the start-up chain.
 
 #include "StateTestSupport.h"
+#include "tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,21 @@ TEST_F (Presets, UnreadableStartupPresetStillNamesIt)
 
     EXPECT_EQ (processor.presetManager.currentPresetName.get(), "User_Default");
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 11000.0f);
+}
+
+// The default preset is read when the host creates the plug-in: something
+// other than a regular file in its place must not keep the host from it.
+TEST_F (Presets, SpecialDefaultPresetLeavesTheDefaults)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (makeSpecialFile (c.kind, root().getChildFile ("User_Default.tpp")));
+
+        TessaronAudioProcessor processor;
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 11000.0f);
+        EXPECT_EQ (processor.soundNames[0], "Init");
+    }
 }
 
 TEST_F (Presets, DefaultPresetSavedBeforeAnyPresetHoldsNoSoundNames)

@@ -3,6 +3,7 @@
 
 #include "StateTestSupport.h"
 #include "engine/TessaronSynthVoice.h"
+#include "tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,24 @@ TEST_F (ProgramChange, UnreadablePresetKeepsTheStateAndTheName)
     EXPECT_EQ (processor.soundNames[0], "Init");
     EXPECT_EQ (processor.presetManager.currentPresetName.get(), "INIT");
     EXPECT_TRUE (snapshotOf (processor) == before);
+}
+
+// Something other than a regular file in a listed preset's place is refused
+// at once on the audio thread: no hang, no endless read, nothing changes.
+TEST_F (ProgramChange, SpecialFilesLoadNothing)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        TessaronAudioProcessor processor;
+        ASSERT_TRUE (makeSpecialFile (c.kind, midiFolder().getChildFile (processor.presetList.get()[0])));
+        const auto before = snapshotOf (processor);
+
+        process (processor, { { 0xc0, 0 } });
+
+        EXPECT_TRUE (snapshotOf (processor) == before);
+        EXPECT_FALSE (processor.isSuspended());
+    }
 }
 
 TEST_F (ProgramChange, FileRemovedSinceTheListWasMadeLoadsNothing)

@@ -1,5 +1,6 @@
 #include "engine/SharedConstants.h"
 #include "engine/TessaronAudioProcessor.h"
+#include "tests/SpecialFiles.h"
 #include "vorn/CCMapperUIManager.h"
 #include "vorn/ParameterControlFactories.h"
 #include "vorn/UserDocumentsFolder.h"
@@ -190,8 +191,18 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
 
     const auto huge = fileInHome ("huge.mpcc");
     ASSERT_TRUE (huge.replaceWithText (validMap + juce::String::repeatedString (" ", 2 << 20)));
-    EXPECT_TRUE (manager.loadMidiMapFile (huge).failed());
+    EXPECT_TRUE (manager.loadMidiMapFile (huge).getErrorMessage().contains ("too large"));
     EXPECT_EQ (bindings(), before);
+
+    // Chosen in the dialog: refused at once, whatever size a device reports.
+    for (const auto& special : specialFileCases)
+    {
+        const auto file = fileInHome ("special.mpcc");
+        ASSERT_TRUE (makeSpecialFile (special.kind, file)) << special.name;
+        EXPECT_TRUE (manager.loadMidiMapFile (file).getErrorMessage().contains ("could not be read")) << special.name;
+        EXPECT_EQ (bindings(), before) << special.name;
+        file.deleteRecursively();
+    }
 
     // A map tag in other letter case is a map.
     const auto otherCase = fileInHome ("other case.mpcc");
