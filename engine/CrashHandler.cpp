@@ -168,7 +168,6 @@ bool isOurHandler (const struct sigaction& action)
     return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == handleCrashSignal;
 }
 
-
 // Installations are counted, one for each processor: the last one to go puts
 // the previous handlers back.
 std::mutex installationLock;

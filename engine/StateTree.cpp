@@ -27,13 +27,19 @@ bool isAppendedChunkElement (const juce::String& tag)
     return false;
 }
 
-using ChildrenByID = std::map<juce::String, const juce::XmlElement*>;
+// Text, and elements named like the chunk's own, are never kept.
+bool mayBeKept (const juce::XmlElement& child)
+{
+    return ! child.isTextElement() && ! isAppendedChunkElement (child.getTagName());
+}
 
 juce::String getParameterIDOf (const juce::XmlElement& child, const juce::AudioProcessorValueTreeState& state)
 {
     const auto id = child.getStringAttribute (idProperty.toString());
     return state.getParameter (id) != nullptr ? id : juce::String();
 }
+
+using ChildrenByID = std::map<juce::String, const juce::XmlElement*>;
 
 // For each parameter, the last child that names it.
 ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
@@ -44,7 +50,7 @@ ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const j
     {
         const auto id = getParameterIDOf (*child, state);
 
-        if (id.isNotEmpty())
+        if (id.isNotEmpty() && mayBeKept (*child))
             last[id] = child;
     }
 
@@ -53,7 +59,7 @@ ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const j
 
 bool isKeptChild (const juce::XmlElement& child, const juce::String& parameterID, const ChildrenByID& lastOfEachParameter)
 {
-    if (child.isTextElement() || isAppendedChunkElement (child.getTagName()))
+    if (! mayBeKept (child))
         return false;
 
     if (parameterID.isNotEmpty())

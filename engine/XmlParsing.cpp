@@ -73,16 +73,6 @@ std::unique_ptr<juce::XmlElement> XmlParsing::parseFile (const juce::File& file,
     return parseDocument (contents.getData(), contents.getSize());
 }
 
-std::unique_ptr<juce::XmlElement> XmlParsing::parseFileForFrameworkReader (const juce::File& file)
-{
-    juce::MemoryBlock contents;
-
-    if (readRegularFile (file, FileKind::preferences, contents) != FileReadResult::read)
-        return {};
-
-    return parseForFrameworkReader (contents);
-}
-
 std::unique_ptr<juce::XmlElement> XmlParsing::parseForFrameworkReader (const juce::MemoryBlock& contents)
 {
     // JUCE's text ends at a zero byte, which expat would take for UTF-16.

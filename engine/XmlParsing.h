@@ -37,14 +37,11 @@ std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numByt
 // gives no element.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, FileKind kind);
 
-// Parses file contents as parseFileForFrameworkReader does.
+// Parses the contents of a file that JUCE itself will read afterwards (the
+// properties file), giving an element only where JUCE's reader and this one
+// see the same document: UTF-16 after a byte-order mark and otherwise UTF-8
+// whatever is declared, as JUCE decodes files, and with no document type
+// declaration and no processing instruction, markup that JUCE's reader
+// misreads or on which it never returns.
 std::unique_ptr<juce::XmlElement> parseForFrameworkReader (const juce::MemoryBlock& contents);
-
-// Parses a file that JUCE itself will read afterwards (the properties file),
-// giving an element only where JUCE's reader and this one see the same
-// document: UTF-16 after a byte-order mark and otherwise UTF-8 whatever is
-// declared, as JUCE decodes files, and with no document type declaration and
-// no processing instruction, markup that JUCE's reader misreads or on which
-// it never returns. The file is read as a preferences file.
-std::unique_ptr<juce::XmlElement> parseFileForFrameworkReader (const juce::File& file);
 } // namespace XmlParsing

@@ -279,8 +279,8 @@ TEST_F (XmlFiles, ExternalEntitiesAreNeverLoaded)
     EXPECT_EQ (XmlParsing::parseFile (folder, FileKind::preset), nullptr);
 }
 
-// The reader in front of JUCE's own, for files that JUCE reads afterwards:
-// it decodes as JUCE does and refuses the markup JUCE misreads.
+// The reader in front of JUCE's own, for file contents that JUCE reads
+// afterwards: it decodes as JUCE does and refuses the markup JUCE misreads.
 TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
 {
     const std::pair<const char*, std::string> accepted[] = {
@@ -291,7 +291,7 @@ TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
     };
 
     for (const auto& [name, bytes] : accepted)
-        EXPECT_NE (XmlParsing::parseFileForFrameworkReader (write ("ok.xml", bytes)), nullptr) << name;
+        EXPECT_NE (XmlParsing::parseForFrameworkReader (juce::MemoryBlock (bytes.data(), bytes.size())), nullptr) << name;
 
     const std::pair<const char*, std::string> refused[] = {
         { "instruction in content", "<PROPERTIES><?pi x?>text</PROPERTIES>" },
@@ -304,7 +304,7 @@ TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
     };
 
     for (const auto& [name, bytes] : refused)
-        EXPECT_EQ (XmlParsing::parseFileForFrameworkReader (write ("refused.xml", bytes)), nullptr) << name;
+        EXPECT_EQ (XmlParsing::parseForFrameworkReader (juce::MemoryBlock (bytes.data(), bytes.size())), nullptr) << name;
 }
 } // namespace
 
