@@ -281,6 +281,7 @@ template <int filterMode>
 void TessaronSynthVoice::renderSamples (float* output, int startSample, int endSample, const CallValues& values) noexcept
 {
     const float C = values.C, M = values.M, P = values.P, Q = values.Q;
+    const float cutoffLow = values.lowestCutoff, cutoffHigh = values.highestCutoff;
 
     for (int i = startSample; i < endSample; ++i)
     {
@@ -304,7 +305,7 @@ void TessaronSynthVoice::renderSamples (float* output, int startSample, int endS
         // Cutoff and resonance, each gliding, the cutoff opened by an envelope.
         cutoffGlide.advance();
         const float s = values.cutoffFollowsPitch ? e : a;
-        const float fc = clampFloat (cutoffGlide.current + s * (maxCutoff - cutoffGlide.current) * Q * Q, values.lowestCutoff, values.highestCutoff);
+        const float fc = clampFloat (cutoffGlide.current + s * (maxCutoff - cutoffGlide.current) * Q * Q, cutoffLow, cutoffHigh);
 
         resonanceGlide.advance();
         const float r = clampFloat (resonanceGlide.current, 0.0f, 1.0f);

@@ -235,7 +235,15 @@ TEST (UserDocumentsFolder, FollowsTheXdgUserDirectories)
         ASSERT_TRUE (configFolder.createDirectory());
         ASSERT_TRUE (configFolder.getChildFile ("user-dirs.dirs").replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n"));
         EXPECT_EQ (vorn::getUserDocumentsFolder(), testHome.getChildFile ("Papers"));
-        configFolder.getChildFile ("user-dirs.dirs").deleteFile();
+
+        // Only a regular file is read: the dialog opens in the default folder.
+        for (const auto& special : specialFileCases)
+        {
+            ASSERT_TRUE (makeSpecialFile (special.kind, configFolder.getChildFile ("user-dirs.dirs"))) << special.name;
+            EXPECT_EQ (vorn::getUserDocumentsFolder(), testHome.getChildFile ("Documents")) << special.name;
+        }
+
+        configFolder.getChildFile ("user-dirs.dirs").deleteRecursively();
     }
 }
 } // namespace
