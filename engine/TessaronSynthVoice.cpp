@@ -231,8 +231,7 @@ void TessaronSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
 // every later note on this voice would be silent or not-a-number.
 bool TessaronSynthVoice::hasFiniteState() const noexcept
 {
-    const float state[] = { s1, s2, lastCarrierOutput, carrierPhase, modulatorPhase,
-                            cutoffGlide.current, resonanceGlide.current, driveGlide.current };
+    const float state[] = { s1, s2, lastCarrierOutput, carrierPhase, modulatorPhase, cutoffGlide.current, resonanceGlide.current, driveGlide.current };
 
     for (const auto value : state)
         if (! std::isfinite (value))

@@ -267,7 +267,8 @@ TEST (CrashLog, LastProcessorPutsThePreviousHandlerBack)
 
     // A handler that came after ours stays.
     struct sigaction later = mine;
-    later.sa_handler = [] (int) { _exit (1); };
+    later.sa_handler = [] (int)
+    { _exit (1); };
 
     {
         TessaronAudioProcessor processor;

@@ -350,14 +350,22 @@ TEST (StateChunk, StateFromOutsideIsTidiedWhenRead)
         bool expectMultiOutput;
     } cases[] = {
         { "the last of two entries of a parameter wins and is kept alone",
-          "<PARAM id=\"C_Cutoff\" value=\"100\"/><PARAM id=\"C_Cutoff\" value=\"200\"/>", 200.0f, "", false },
+          "<PARAM id=\"C_Cutoff\" value=\"100\"/><PARAM id=\"C_Cutoff\" value=\"200\"/>",
+          200.0f,
+          "",
+          false },
         { "the same in an element of another type", "<PARAM id=\"C_Cutoff\" value=\"100\"/><Other id=\"C_Cutoff\" value=\"300\"/>", 300.0f, "", false },
         { "an entry without id is dropped", "<PARAM value=\"5\"/><PARAM/><PARAM id=\"C_Cutoff\" value=\"400\"/>", 400.0f, "", false },
         { "the first of two maps is the map, the other is dropped",
-          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP><tessaron_midi_map><C_Level cc=\"2\"/></tessaron_midi_map>", 11000.0f,
-          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP>", false },
+          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP><tessaron_midi_map><C_Level cc=\"2\"/></tessaron_midi_map>",
+          11000.0f,
+          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP>",
+          false },
         { "the first of two output modes counts, the other is dropped",
-          "<multiOutState multiOutState=\"1\"/><MultiOutState multiOutState=\"0\"/>", 11000.0f, "", true },
+          "<multiOutState multiOutState=\"1\"/><MultiOutState multiOutState=\"0\"/>",
+          11000.0f,
+          "",
+          true },
     };
 
     for (const auto& c : cases)

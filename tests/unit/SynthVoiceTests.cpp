@@ -576,12 +576,18 @@ TEST_F (SynthVoice, StateThatIsNoLongerFiniteIsClearedSoTheNextNoteSounds)
     const float infinity = std::numeric_limits<float>::infinity();
 
     const std::pair<const char*, std::function<void()>> poisons[] = {
-        { "filter state", [&] { voice.s1 = notANumber; } },
-        { "filter state, infinite", [&] { voice.s2 = -infinity; } },
-        { "feedback memory", [&] { voice.lastCarrierOutput = notANumber; } },
-        { "phase", [&] { voice.carrierPhase = infinity; } },
-        { "glide", [&] { voice.cutoffGlide.current = notANumber; } },
-        { "snapshot for one call", [&] { tables.filter[0].cutoff = notANumber; apply(); } },
+        { "filter state", [&]
+          { voice.s1 = notANumber; } },
+        { "filter state, infinite", [&]
+          { voice.s2 = -infinity; } },
+        { "feedback memory", [&]
+          { voice.lastCarrierOutput = notANumber; } },
+        { "phase", [&]
+          { voice.carrierPhase = infinity; } },
+        { "glide", [&]
+          { voice.cutoffGlide.current = notANumber; } },
+        { "snapshot for one call", [&]
+          { tables.filter[0].cutoff = notANumber; apply(); } },
     };
 
     for (const auto& [name, poison] : poisons)
