@@ -157,6 +157,30 @@ TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
     EXPECT_EQ (element->getNumChildElements(), 0);
 }
 
+// A sound saved under a file name that holds characters XML cannot carry is
+// written as a document that loads again, its name made safe.
+TEST (SoundFiles, NamesThatXmlCannotCarryAreWrittenSoThatTheSoundLoadsAgain)
+{
+    const std::pair<const char*, const char*> names[] = {
+        { "a\x01z", "a\xef\xbf\xbdz" },
+        { "a\xef\xbf\xbe", "a\xef\xbf\xbd" },
+    };
+
+    for (const auto& [bytes, stored] : names)
+    {
+        SCOPED_TRACE (stored);
+        SoundFileFixture f;
+        f.setNormalised (f.id ("Cutoff", 0), 0.3f);
+        const auto file = f.folder.getChildFile (juce::String::fromUTF8 (bytes) + ".tsnd");
+        f.panel->saveSoundFile (file);
+
+        f.setNormalised (f.id ("Cutoff", 0), 0.9f);
+        f.panel->loadSoundFile (file);
+        EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), 0.3f, 0.001f);
+        EXPECT_EQ (f.currentName(), juce::String::fromUTF8 (stored));
+    }
+}
+
 TEST (SoundFiles, ValuesAreWrittenWithTwentyDigitsAndADecimalPointInAnyLocale)
 {
     const auto* germanLocale = std::setlocale (LC_ALL, "de_DE.UTF-8");
