@@ -1,8 +1,10 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
 #include "engine/FolderListing.h"
+#include "engine/NumberParsing.h"
 #include "engine/SharedConstants.h"
 #include "engine/XmlParsing.h"
+#include "engine/XmlSafeText.h"
 
 #include <cmath>
 
@@ -135,10 +137,11 @@ void SynthEngineComponent::readPartParameter (const juce::XmlElement& element, c
         parameter->beginChangeGesture();
 
     // A missing attribute, or one that is no finite number, rewrites the
-    // current value.
+    // current value. A stored value outside 0..1 is held at the nearer end
+    // before the host is told of it.
     const auto currentValue = parameter->getValue();
-    const auto storedValue = (float) element.getDoubleAttribute (baseID, currentValue);
-    parameter->setValueNotifyingHost (std::isfinite (storedValue) ? storedValue : currentValue);
+    const auto storedValue = element.hasAttribute (baseID) ? NumberParsing::parseDouble (element.getStringAttribute (baseID)) : (double) currentValue;
+    parameter->setValueNotifyingHost (std::isfinite (storedValue) ? (float) juce::jlimit (0.0, 1.0, storedValue) : currentValue);
 
     if (withGestures)
         parameter->endChangeGesture();
@@ -192,7 +195,7 @@ std::vector<std::pair<juce::String, bool>> SynthEngineComponent::getSoundFilePar
 
 void SynthEngineComponent::loadSoundFile (const juce::File& file)
 {
-    const auto element = XmlParsing::parseFile (file);
+    const auto element = XmlParsing::parseFile (file, FileKind::sound);
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (soundTag))
         return;
@@ -229,6 +232,8 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
 
     // The default format: an XML declaration for UTF-8, no document type,
     // lines wrapped after 60 characters.
+    XmlSafeText::makeElementSafe (element);
+
     if (! element.writeTo (file))
         return juce::Result::fail (couldNotWriteSoundMessage);
 

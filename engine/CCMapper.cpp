@@ -1,5 +1,7 @@
 #include "engine/CCMapper.h"
 
+#include "engine/NumberParsing.h"
+
 #include <algorithm>
 #include <array>
 
@@ -213,7 +215,7 @@ void CCMapper::publishBindings()
 
     for (const auto& child : mapTree)
         if (auto* parameter = parameters.getParameter (child.getType().toString()))
-            bindings->push_back ({ parameter, (int) child.getProperty (ccPropertyName) });
+            bindings->push_back ({ parameter, NumberParsing::parseInt (child.getProperty (ccPropertyName).toString()) });
 
     const auto* previous = publishedBindings.exchange (bindings.release());
 

@@ -6,15 +6,58 @@
 
 #if JUCE_WINDOWS
 
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <mutex>
+
+namespace
+{
+// As the framework's filter: the log is written, then the process ends.
+LONG WINAPI writeLogAndEnd (LPEXCEPTION_POINTERS exception)
+{
+    writeCrashLog (exception);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+std::mutex installationLock;
+int numInstallations = 0;
+LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+} // namespace
+
 void installCrashHandler()
 {
-    juce::SystemStats::setApplicationCrashHandler (writeCrashLog);
+    const std::lock_guard<std::mutex> lock (installationLock);
+    ++numInstallations;
+
+    const auto replaced = SetUnhandledExceptionFilter (writeLogAndEnd);
+
+    if (replaced != writeLogAndEnd)
+        previousFilter = replaced;
+}
+
+void uninstallCrashHandler()
+{
+    const std::lock_guard<std::mutex> lock (installationLock);
+
+    if (numInstallations == 0 || --numInstallations > 0)
+        return;
+
+    // A filter that the host put in since ours stays.
+    const auto replaced = SetUnhandledExceptionFilter (previousFilter);
+
+    if (replaced != writeLogAndEnd)
+        SetUnhandledExceptionFilter (replaced);
 }
 
 #else
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <mutex>
 #include <pthread.h>
 
@@ -93,9 +136,30 @@ void handOn (int signalNumber, siginfo_t* info, void* context)
     handingOn = false;
 }
 
+// Writing the log (file output, the backtrace, the framework's strings) takes
+// far more stack than handing the signal on: about 16 KB, signal frame
+// included. On the host's alternate signal stack, which may be small, the log
+// is written only when there is room for it three times over; the signal is
+// handed on in any case.
+constexpr std::ptrdiff_t stackNeededForTheLog = 48 * 1024;
+
+bool hasRoomForTheLog()
+{
+    stack_t alternateStack {};
+
+    if (sigaltstack (nullptr, &alternateStack) != 0 || (alternateStack.ss_flags & SS_ONSTACK) == 0)
+        return true; // on the thread's own stack
+
+    // Stacks grow downwards: the room left is what lies below this frame.
+    const char here = 0;
+    return &here - static_cast<const char*> (alternateStack.ss_sp) >= stackNeededForTheLog;
+}
+
 void handleCrashSignal (int signalNumber, siginfo_t* info, void* context)
 {
-    writeCrashLog (reinterpret_cast<void*> ((juce::pointer_sized_int) signalNumber));
+    if (hasRoomForTheLog())
+        writeCrashLog (reinterpret_cast<void*> ((juce::pointer_sized_int) signalNumber));
+
     handOn (signalNumber, info, context);
 }
 
@@ -103,12 +167,17 @@ bool isOurHandler (const struct sigaction& action)
 {
     return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == handleCrashSignal;
 }
+
+// Installations are counted, one for each processor: the last one to go puts
+// the previous handlers back.
+std::mutex installationLock;
+int numInstallations = 0;
 } // namespace
 
 void installCrashHandler()
 {
-    static std::mutex installing;
-    const std::lock_guard<std::mutex> lock (installing);
+    const std::lock_guard<std::mutex> lock (installationLock);
+    ++numInstallations;
 
     for (int i = 0; i < numCrashSignals; ++i)
     {
@@ -119,11 +188,30 @@ void installCrashHandler()
 
         previousActions[i] = current;
 
+        // SA_ONSTACK: on a thread that has an alternate signal stack (as hosts
+        // set up to survive a stack overflow), the handler runs there.
         struct sigaction ours = {};
         ours.sa_sigaction = handleCrashSignal;
-        ours.sa_flags = SA_SIGINFO;
+        ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset (&ours.sa_mask);
         sigaction (crashSignals[i], &ours, nullptr);
+    }
+}
+
+void uninstallCrashHandler()
+{
+    const std::lock_guard<std::mutex> lock (installationLock);
+
+    if (numInstallations == 0 || --numInstallations > 0)
+        return;
+
+    // A handler that the host put in since ours stays.
+    for (int i = 0; i < numCrashSignals; ++i)
+    {
+        struct sigaction current = {};
+
+        if (sigaction (crashSignals[i], nullptr, &current) == 0 && isOurHandler (current))
+            sigaction (crashSignals[i], &previousActions[i], nullptr);
     }
 }
 

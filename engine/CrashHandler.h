@@ -3,8 +3,7 @@
 // Installs writeCrashLog as the process's crash handler, for the signals
 // that the framework's application crash handler covers (illegal
 // instruction, abort, arithmetic error, invalid memory access, bus error,
-// bad system call) or, on Windows, as the framework's unhandled-exception
-// filter.
+// bad system call) or, on Windows, as the unhandled-exception filter.
 //
 // On POSIX systems the handler writes the log and then hands the signal on to
 // whatever handler was in place before: the host's own crash handling, or the
@@ -14,13 +13,29 @@
 // handler would end the process with SIGKILL instead. Installing again while
 // ours is in place changes nothing, so several instruments in one host don't
 // hand a signal on to each other; a handler that the host has put in since is
-// remembered, and ours goes back in front of it. On Windows the framework's filter
-// ends the process once the log is written, as before.
+// remembered, and ours goes back in front of it. On Windows the unhandled-
+// exception filter ends the process once the log is written, as the
+// framework's own filter does.
+//
+// The handler runs on the thread's alternate signal stack when the host gave
+// it one (so that a stack overflow reaches the host's handler); there the log
+// is written only when the stack has room for it.
 void installCrashHandler();
 
-// A member that installs the crash handler when it is built: declared first
-// in a class, it covers the construction of every other member.
+// Each installation is undone by one call: when the last one is undone (the
+// last processor goes, and the library may be unloaded next), the handlers
+// that were in place before ours are put back wherever ours is still the
+// installed one, so that a later crash never jumps into unloaded code.
+void uninstallCrashHandler();
+
+// A member that installs the crash handler while it exists: declared first
+// in a class, it covers the construction and destruction of every other
+// member.
 struct CrashHandlerInstallation
 {
     CrashHandlerInstallation() { installCrashHandler(); }
+    ~CrashHandlerInstallation() { uninstallCrashHandler(); }
+
+    CrashHandlerInstallation (const CrashHandlerInstallation&) = delete;
+    CrashHandlerInstallation& operator= (const CrashHandlerInstallation&) = delete;
 };

@@ -1,15 +1,38 @@
 #include "engine/Preferences.h"
 
+#include "engine/RegularFileReader.h"
 #include "engine/SharedConstants.h"
 #include "engine/XmlParsing.h"
 
 namespace
 {
+enum class FileState
+{
+    missing,
+    readable,
+    unreadable, // a regular file that is not well-formed, or too large
+    notRegular // a folder, device or FIFO in the file's place
+};
+
 // JUCE's properties file reads the file with JUCE's own XML parser, which
 // must see only documents that expat has read first and that it reads alike.
-bool isReadableByTheFramework (const juce::File& file)
+// Only a regular file of a size that preferences can have is read.
+FileState getFileState (const juce::File& file, juce::MemoryBlock& contents)
 {
-    return XmlParsing::parseFileForFrameworkReader (file) != nullptr;
+    switch (readRegularFile (file, FileKind::preferences, contents))
+    {
+        case FileReadResult::read:
+            return XmlParsing::parseForFrameworkReader (contents) != nullptr ? FileState::readable : FileState::unreadable;
+        case FileReadResult::tooLarge:
+            return FileState::unreadable;
+        case FileReadResult::notRegular:
+            return FileState::notRegular;
+        case FileReadResult::missing:
+            break;
+    }
+
+    // Present but not to be opened (no read permission) counts as unreadable.
+    return file.exists() ? FileState::unreadable : FileState::missing;
 }
 
 // Keeps the user's file, under a name that no earlier set-aside file has.
@@ -19,15 +42,22 @@ bool moveAside (const juce::File& file)
     return file.moveFileTo (target);
 }
 
+// Writes what was read from the earlier file, so that what is copied is what
+// was checked.
 void copyEarlierFileIntoPlace (const juce::File& file)
 {
-    const auto earlier = getEarlierPreferencesFile();
-
-    if (file.exists() || ! earlier.existsAsFile() || ! isReadableByTheFramework (earlier))
+    if (file.exists() || file.isSymbolicLink())
         return;
 
-    if (file.getParentDirectory().createDirectory())
-        earlier.copyFileTo (file);
+    juce::MemoryBlock contents;
+
+    if (getFileState (getEarlierPreferencesFile(), contents) == FileState::readable && file.getParentDirectory().createDirectory())
+        file.replaceWithData (contents.getData(), contents.getSize());
+}
+
+std::unique_ptr<juce::PropertiesFile> createUnattachedPreferences()
+{
+    return std::make_unique<juce::PropertiesFile> (juce::File(), getPreferencesOptions());
 }
 } // namespace
 
@@ -65,8 +95,20 @@ std::unique_ptr<juce::PropertiesFile> createPreferencesFile()
     const auto file = getPreferencesFile();
     copyEarlierFileIntoPlace (file);
 
-    if (file.existsAsFile() && ! isReadableByTheFramework (file) && ! moveAside (file))
-        return std::make_unique<juce::PropertiesFile> (juce::File(), getPreferencesOptions());
+    juce::MemoryBlock contents;
+
+    switch (getFileState (file, contents))
+    {
+        case FileState::missing:
+        case FileState::readable:
+            break;
+        case FileState::unreadable:
+            if (! moveAside (file))
+                return createUnattachedPreferences();
+            break;
+        case FileState::notRegular:
+            return createUnattachedPreferences();
+    }
 
     return std::make_unique<juce::PropertiesFile> (file, getPreferencesOptions());
 }

@@ -18,11 +18,13 @@ juce::File getPreferencesFile();
 juce::File getEarlierPreferencesFile();
 
 // Opens the preferences file, reading what it holds. A missing file gives an
-// empty set of properties. A file that is not well-formed XML, or that holds
-// markup the framework's reader cannot take, is first renamed aside (to
-// "Tessaron.prefs.unreadable", numbered when that exists) and also gives an
-// empty set; if it cannot be renamed, the properties are neither read from
-// nor saved to it. When the file is missing and the earlier one exists and is
-// readable, the earlier one is copied into place first and then read; the
-// earlier one is left where it is.
+// empty set of properties. A file that is not well-formed XML, that holds
+// markup the framework's reader cannot take, or that is larger than
+// preferences can be, is first renamed aside (to "Tessaron.prefs.unreadable",
+// numbered when that exists) and also gives an empty set; if it cannot be
+// renamed, the properties are neither read from nor saved to it. So it is
+// too when something other than a regular file (a folder, a device, a FIFO)
+// stands in the file's place: that is left as it is. When the file is
+// missing and the earlier one is a readable regular file, what it holds is
+// copied into place first and then read; the earlier one is left where it is.
 std::unique_ptr<juce::PropertiesFile> createPreferencesFile();

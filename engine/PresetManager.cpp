@@ -4,6 +4,7 @@
 #include "engine/SharedConstants.h"
 #include "engine/StateTree.h"
 #include "engine/XmlParsing.h"
+#include "engine/XmlSafeText.h"
 
 namespace vorn
 {
@@ -86,6 +87,8 @@ juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const 
     if (xml == nullptr)
         return juce::Result::fail (invalidPresetDataMessage);
 
+    XmlSafeText::makeElementSafe (*xml);
+
     if (! xml->writeTo (file, makePresetTextFormat()))
         return juce::Result::fail (couldNotWriteMessage);
 
@@ -94,12 +97,12 @@ juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const 
 
 juce::Result PresetManager::loadPreset (const juce::File& file, juce::AudioProcessorValueTreeState& state) const
 {
-    const auto xml = XmlParsing::parseFile (file);
+    const auto xml = XmlParsing::parseFile (file, FileKind::preset);
 
     if (xml == nullptr)
         return juce::Result::fail (invalidPresetFileMessage);
 
-    state.replaceState (makeStateTree (*xml));
+    state.replaceState (makeStateTree (*xml, state));
     return juce::Result::ok();
 }
 

@@ -38,3 +38,6 @@ const juce::String midiMapTagName { productName + "_MIDI_MAP" };
 const juce::String ccPropertyName { "cc" };
 const juce::String defaultPresetName { "User_Default" };
 const juce::String presetRootPath { makePresetRootPath() };
+const juce::String outputModeElementName { "multiOutState" };
+const juce::String soundNameSuffixText { "Sound_Name" };
+const juce::String presetNameElementName { "Preset_Name" };

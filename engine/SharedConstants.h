@@ -13,6 +13,13 @@ extern const juce::String ccPropertyName; // "cc"
 extern const juce::String defaultPresetName; // "User_Default"
 extern const juce::String presetRootPath; // <app data>/Tolvane_Works/Presets/Tessaron
 
+// Names of the elements that the state chunk appends after the parameter
+// state, beside the controller map: the output mode, each part's sound name
+// (the part key, "_" and the suffix) and the preset name.
+extern const juce::String outputModeElementName; // "multiOutState"
+extern const juce::String soundNameSuffixText; // "Sound_Name"
+extern const juce::String presetNameElementName; // "Preset_Name"
+
 // The user's application-data folder, which holds the presets, the
 // preferences and the crash log: on Linux $XDG_CONFIG_HOME, by default
 // ~/.config.

@@ -1,5 +1,6 @@
 #include "engine/StateLoader.h"
 
+#include "engine/NumberParsing.h"
 #include "engine/SharedConstants.h"
 #include "engine/StateTree.h"
 
@@ -12,13 +13,13 @@ StateLoader::StateLoader (juce::AudioProcessorValueTreeState& stateToRestore, st
 StateLoader::~StateLoader()
 {
     if (xml != nullptr)
-        state.replaceState (makeStateTree (*xml));
+        state.replaceState (makeStateTree (*xml, state));
 }
 
 int StateLoader::readIntChild (const juce::String& name, int defaultValue)
 {
     if (const auto child = takeChild (name))
-        return child->getIntAttribute (name, 0);
+        return NumberParsing::parseInt (child->getStringAttribute (name));
 
     return defaultValue;
 }

@@ -21,7 +21,8 @@ public:
     // The first child tagged with the name (letter case ignored) is removed
     // and its attribute of that name returned: a missing or non-numeric
     // attribute reads as 0, a missing text attribute as empty text. Without
-    // such a child the default is returned.
+    // such a child the default is returned. Further children of that name
+    // are dropped when the state tree is made (makeStateTree).
     int readIntChild (const juce::String& name, int defaultValue);
     juce::String readStringChild (const juce::String& name, const juce::String& defaultValue);
 

@@ -1,6 +1,7 @@
 #include "engine/StateSaver.h"
 
 #include "engine/StateChunkFormat.h"
+#include "engine/XmlSafeText.h"
 
 StateSaver::StateSaver (const juce::ValueTree& stateTree, juce::MemoryBlock& destinationBlock)
     : destination (destinationBlock),
@@ -10,8 +11,11 @@ StateSaver::StateSaver (const juce::ValueTree& stateTree, juce::MemoryBlock& des
 
 StateSaver::~StateSaver()
 {
-    if (xml != nullptr)
-        StateChunkFormat::write (*xml, destination);
+    if (xml == nullptr)
+        return;
+
+    XmlSafeText::makeElementSafe (*xml);
+    StateChunkFormat::write (*xml, destination);
 }
 
 void StateSaver::addIntChild (const juce::String& name, int value)

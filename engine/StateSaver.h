@@ -7,8 +7,9 @@
 // Writes the plug-in state chunk. Built on a copy of the state tree that
 // holds the current parameter values (copyStateWithCurrentValues), it starts
 // from that tree's XML; the add functions append elements
-// after its last child; the destructor wraps the XML into the destination
-// block in the chunk layout (StateChunkFormat), replacing what the block held.
+// after its last child; the destructor makes the XML's text safe to write
+// (XmlSafeText) and wraps it into the destination block in the chunk layout
+// (StateChunkFormat), replacing what the block held.
 class StateSaver
 {
 public:

@@ -1,6 +1,7 @@
 #include "engine/TessaronAudioProcessor.h"
 
 #include "editor/TessaronAudioProcessorEditor.h"
+#include "engine/FiniteParameter.h"
 #include "engine/TessaronSynthSound.h"
 #include "engine/TessaronSynthVoice.h"
 
@@ -73,17 +74,13 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& i
                                                            float defaultValue,
                                                            TextFunction toText)
 {
-    auto attributes = juce::AudioProcessorValueTreeStateParameterAttributes().withLabel (label);
+    FiniteParameter::ValueToText valueToText;
 
     if (toText != nullptr)
-        attributes = attributes.withStringFromValueFunction ([toText] (float value, int)
-                                                             { return toText (value); });
+        valueToText = [toText] (float value)
+        { return toText (value); };
 
-    return std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (juce::ParameterID { id },
-                                                                            name,
-                                                                            range,
-                                                                            defaultValue,
-                                                                            attributes);
+    return std::make_unique<FiniteParameter> (juce::ParameterID { id }, name, label, range, defaultValue, std::move (valueToText));
 }
 } // namespace
 

@@ -92,8 +92,8 @@ public:
     void detachClosingEditor (juce::AudioProcessorEditor& editor);
 
     // Loads the preset file into the value-tree state, takes the part sound
-    // names from it and makes it the current preset (name and path, also
-    // when the file could not be read). The immediate load on the audio
+    // names from it and makes it the current preset (name and path). A file
+    // that cannot be read changes nothing. The immediate load on the audio
     // thread and the editor's deferred load both go through here.
     void performProgramChangeLoad (const juce::File& presetFile);
 
@@ -115,8 +115,8 @@ public:
     std::atomic<bool> pendingPresetLoad { false };
     std::atomic<int> pendingPresetIndex { -1 };
     LockedValue<juce::StringArray> presetList;
-    const juce::String multiOutStateKey { "multiOutState" };
-    const juce::String soundNameSuffix { "Sound_Name" };
+    const juce::String multiOutStateKey { outputModeElementName };
+    const juce::String soundNameSuffix { soundNameSuffixText };
     int numVoices = 8;
     float partSmoothingTime = 0.07f;
 
@@ -158,7 +158,7 @@ public:
     vorn::CCMapper ccMapper;
     std::unique_ptr<juce::PropertiesFile> preferences;
     const juce::String uiScaleKey { "UI_Scale" };
-    const juce::String presetNameKey { "Preset_Name" };
+    const juce::String presetNameKey { presetNameElementName };
 
     //==============================================================================
     // Further working storage of the audio thread, sized by prepareToPlay.

@@ -1,3 +1,4 @@
+#include "engine/NumberParsing.h"
 #include "engine/Preferences.h"
 #include "engine/TessaronAudioProcessor.h"
 
@@ -21,7 +22,7 @@ float scaleFromStoredValue (double storedValue)
 void TessaronAudioProcessor::loadUIScaleFromPreferences()
 {
     preferences = createPreferencesFile();
-    uiScale = scaleFromStoredValue (preferences->getDoubleValue (uiScaleKey, 1.0));
+    uiScale = scaleFromStoredValue (NumberParsing::parseDouble (preferences->getValue (uiScaleKey, "1")));
 }
 
 // The properties file saves itself 3 s after the last change, and the

@@ -152,9 +152,12 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
     editHistory.stateReplaced();
 
-    if (presetManager.loadPreset (presetFile, parameters).wasOk())
-        takeSoundNamesFromState();
+    // A file that cannot be read changes nothing, not even the preset's name:
+    // the name goes with the state it names.
+    if (presetManager.loadPreset (presetFile, parameters).failed())
+        return;
 
+    takeSoundNamesFromState();
     presetManager.currentPresetName = presetFile.getFileNameWithoutExtension();
     presetManager.currentPresetPath = presetFile.getFullPathName();
 }

@@ -15,6 +15,15 @@ constexpr float minReleaseMs = 1.0f, maxReleaseMs = 2000.0f;
 constexpr float minCurve = 1.0f, maxCurve = 40.0f;
 constexpr float minCutoff = 40.0f, maxCutoff = 18000.0f;
 
+// The filter's cutoff stays below this part of the sample rate (0.9 of the
+// Nyquist frequency): above it the filter's tangent would fold the cutoff
+// back down. From 40 kHz up, 18000 Hz is the lower limit.
+constexpr double highestCutoffPerSampleRate = 0.45;
+
+// Where the glides stand when a voice is built, and again after its state was
+// cleared.
+constexpr float initialCutoff = 11000.0f, initialResonance = 0.0f, initialDrive = 1.0f;
+
 float clampFloat (float value, float lower, float upper) noexcept
 {
     return value < lower ? lower : (value > upper ? upper : value);
@@ -48,6 +57,8 @@ void TessaronSynthVoice::setCurrentPlaybackSampleRate (double newRate)
         ampEnvelope.setSampleRate (newRate);
         pitchEnvelope.setSampleRate (newRate);
         glideSamples = (int) ((double) glideSeconds * newRate);
+        highestCutoff = (float) juce::jmin ((double) maxCutoff, highestCutoffPerSampleRate * newRate);
+        lowestCutoff = juce::jmin (minCutoff, highestCutoff);
     }
 }
 
@@ -187,6 +198,8 @@ void TessaronSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
     values.cutoffFollowsPitch = values.Q > 0.0f;
     values.velocityFactor = velocityTracking[p] ? velocity : 1.0f; // x 1 changes nothing
     values.randomLevel = randomLevel[p];
+    values.lowestCutoff = lowestCutoff;
+    values.highestCutoff = highestCutoff;
 
     auto* output = outputBuffer.getWritePointer ((int) p);
     const int endSample = startSample + numSamples;
@@ -209,6 +222,38 @@ void TessaronSynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer
             renderSamples<-1> (output, startSample, endSample, values);
             break;
     }
+
+    if (! hasFiniteState())
+        clearNonFiniteState (output, startSample, endSample);
+}
+
+// A state value that is no number or infinite would stay so for good, and
+// every later note on this voice would be silent or not-a-number.
+bool TessaronSynthVoice::hasFiniteState() const noexcept
+{
+    const float state[] = { s1, s2, lastCarrierOutput, carrierPhase, modulatorPhase, cutoffGlide.current, resonanceGlide.current, driveGlide.current };
+
+    for (const auto value : state)
+        if (! std::isfinite (value))
+            return false;
+
+    return true;
+}
+
+void TessaronSynthVoice::clearNonFiniteState (float* output, int startSample, int endSample) noexcept
+{
+    resetFilterState();
+    carrierPhase = modulatorPhase = 0.0f;
+    carrierIncrement = modulatorIncrement = 0.0f;
+    cutoffGlide = { initialCutoff, 0.0f, 0 };
+    resonanceGlide = { initialResonance, 0.0f, 0 };
+    driveGlide = { initialDrive, 0.0f, 0 };
+    coefficientCutoff = -1.0f;
+
+    // This call's samples that went wrong are silenced.
+    for (int i = startSample; i < endSample; ++i)
+        if (! std::isfinite (output[i]))
+            output[i] = 0.0f;
 }
 
 // The filter's coefficients for a cutoff and q. They depend on nothing else,
@@ -235,6 +280,7 @@ template <int filterMode>
 void TessaronSynthVoice::renderSamples (float* output, int startSample, int endSample, const CallValues& values) noexcept
 {
     const float C = values.C, M = values.M, P = values.P, Q = values.Q;
+    const float cutoffLow = values.lowestCutoff, cutoffHigh = values.highestCutoff;
 
     for (int i = startSample; i < endSample; ++i)
     {
@@ -258,7 +304,7 @@ void TessaronSynthVoice::renderSamples (float* output, int startSample, int endS
         // Cutoff and resonance, each gliding, the cutoff opened by an envelope.
         cutoffGlide.advance();
         const float s = values.cutoffFollowsPitch ? e : a;
-        const float fc = clampFloat (cutoffGlide.current + s * (maxCutoff - cutoffGlide.current) * Q * Q, minCutoff, maxCutoff);
+        const float fc = clampFloat (cutoffGlide.current + s * (maxCutoff - cutoffGlide.current) * Q * Q, cutoffLow, cutoffHigh);
 
         resonanceGlide.advance();
         const float r = clampFloat (resonanceGlide.current, 0.0f, 1.0f);

@@ -126,6 +126,7 @@ private:
         float C, M, P, Q; // carrier Hz, modulator Hz, pitch sweep Hz, filter mod depth
         float fmDeviation, feedback; // Hz at the current FM depth, carrier feedback
         float velocityFactor, randomLevel;
+        float lowestCutoff, highestCutoff; // Hz
         bool cutoffFollowsPitch;
     };
 
@@ -133,6 +134,18 @@ private:
     void renderSamples (float* output, int startSample, int endSample, const CallValues& values) noexcept;
 
     void updateFilterCoefficients (float cutoff, float q, double singlePrecisionT) noexcept;
+
+    bool hasFiniteState() const noexcept;
+
+    // Clears the filter, oscillator and glide state after it stopped being
+    // finite, and silences the samples of this call that are not finite, so
+    // that the next note sounds.
+    void clearNonFiniteState (float* output, int startSample, int endSample) noexcept;
+
+    // The range of the filter's cutoff in Hz: 40 to 18000, but below the
+    // Nyquist frequency at low sample rates.
+    float lowestCutoff = 40.0f;
+    float highestCutoff = 18000.0f;
 
     // The cutoff, q and sample period of the coefficients in g, h, k and R.
     float coefficientCutoff = -1.0f;

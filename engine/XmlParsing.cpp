@@ -16,11 +16,6 @@ ExpatDocumentReader::Settings makeSettings (const char* encoding, bool refuseDoc
     return settings;
 }
 
-bool loadFile (const juce::File& file, juce::MemoryBlock& contents)
-{
-    return file.existsAsFile() && file.loadFileAsData (contents);
-}
-
 bool startsWithUtf16ByteOrderMark (const void* data, size_t numBytes)
 {
     return numBytes >= 2
@@ -68,23 +63,18 @@ std::unique_ptr<juce::XmlElement> XmlParsing::parseDocument (const void* data, s
     return ExpatDocumentReader::read (data, numBytes, makeSettings (encodingOfByteOrderMark (data, numBytes), false));
 }
 
-std::unique_ptr<juce::XmlElement> XmlParsing::parseFile (const juce::File& file)
+std::unique_ptr<juce::XmlElement> XmlParsing::parseFile (const juce::File& file, FileKind kind)
 {
     juce::MemoryBlock contents;
 
-    if (! loadFile (file, contents))
+    if (readRegularFile (file, kind, contents) != FileReadResult::read)
         return {};
 
     return parseDocument (contents.getData(), contents.getSize());
 }
 
-std::unique_ptr<juce::XmlElement> XmlParsing::parseFileForFrameworkReader (const juce::File& file)
+std::unique_ptr<juce::XmlElement> XmlParsing::parseForFrameworkReader (const juce::MemoryBlock& contents)
 {
-    juce::MemoryBlock contents;
-
-    if (! loadFile (file, contents))
-        return {};
-
     // JUCE's text ends at a zero byte, which expat would take for UTF-16.
     const auto* encoding = encodingAsTheFrameworkReads (contents);
 

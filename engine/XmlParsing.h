@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RegularFileReader.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -30,15 +32,16 @@ std::unique_ptr<juce::XmlElement> parseUtf8 (const char* data, size_t numBytes);
 // ISO-8859-1 or US-ASCII. Other encodings are refused.
 std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes);
 
-// Parses a whole file as parseDocument does; a missing or unreadable file
+// Parses a whole file as parseDocument does. A file that readRegularFile
+// refuses for its kind (missing, unreadable, no regular file, too large)
 // gives no element.
-std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file);
+std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, FileKind kind);
 
-// Parses a file that JUCE itself will read afterwards (the properties file),
-// giving an element only where JUCE's reader and this one see the same
-// document: UTF-16 after a byte-order mark and otherwise UTF-8 whatever is
-// declared, as JUCE decodes files, and with no document type declaration and
-// no processing instruction, markup that JUCE's reader misreads or on which
-// it never returns.
-std::unique_ptr<juce::XmlElement> parseFileForFrameworkReader (const juce::File& file);
+// Parses the contents of a file that JUCE itself will read afterwards (the
+// properties file), giving an element only where JUCE's reader and this one
+// see the same document: UTF-16 after a byte-order mark and otherwise UTF-8
+// whatever is declared, as JUCE decodes files, and with no document type
+// declaration and no processing instruction, markup that JUCE's reader
+// misreads or on which it never returns.
+std::unique_ptr<juce::XmlElement> parseForFrameworkReader (const juce::MemoryBlock& contents);
 } // namespace XmlParsing

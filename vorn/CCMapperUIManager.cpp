@@ -1,18 +1,13 @@
 #include "vorn/CCMapperUIManager.h"
 
+#include "engine/RegularFileReader.h"
 #include "engine/XmlParsing.h"
+#include "engine/XmlSafeText.h"
 #include "vorn/MIDITarget.h"
 #include "vorn/UserDocumentsFolder.h"
 
 namespace vorn
 {
-namespace
-{
-    // A map of every parameter is about 20 kB; a file far larger is not a map,
-    // and reading it whole could exhaust the memory.
-    constexpr juce::int64 maximumMapFileSize = 1 << 20;
-} // namespace
-
 CCMapperUIManager::CCMapperUIManager (CCMapper* mapper) : ccMapper (mapper) {}
 
 CCMapperUIManager::~CCMapperUIManager() = default;
@@ -57,13 +52,18 @@ void CCMapperUIManager::clearMidiMap() { ccMapper->clear(); }
 
 juce::Result CCMapperUIManager::loadMidiMapFile (const juce::File& file)
 {
-    if (! file.existsAsFile() || ! file.hasReadAccess())
-        return juce::Result::fail ("The MIDI map file could not be read.");
+    // Only a regular file of at most the size of a full map is read: a
+    // device or FIFO chosen in the dialog is refused, whatever size it reports.
+    juce::MemoryBlock contents;
+    const auto readResult = readRegularFile (file, FileKind::midiMap, contents);
 
-    if (file.getSize() > maximumMapFileSize)
+    if (readResult == FileReadResult::tooLarge)
         return juce::Result::fail ("The file is too large to be a MIDI map.");
 
-    const auto element = XmlParsing::parseFile (file);
+    if (readResult != FileReadResult::read)
+        return juce::Result::fail ("The MIDI map file could not be read.");
+
+    const auto element = XmlParsing::parseDocument (contents.getData(), contents.getSize());
 
     if (element == nullptr)
         return juce::Result::fail ("The MIDI map file is not well-formed XML.");
@@ -80,6 +80,8 @@ juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file)
 
     if (element == nullptr)
         return juce::Result::fail ("There is no MIDI map to save.");
+
+    XmlSafeText::makeElementSafe (*element);
 
     if (! element->writeTo (file, juce::XmlElement::TextFormat()))
         return juce::Result::fail ("The MIDI map file could not be written.");

@@ -1,5 +1,7 @@
 #include "vorn/UserDocumentsFolder.h"
 
+#include "engine/RegularFileReader.h"
+
 namespace vorn
 {
 namespace
@@ -54,9 +56,11 @@ juce::File getUserDocumentsFolder()
     const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
     const auto userDirsFile = configFolder.getChildFile ("user-dirs.dirs");
 
-    if (userDirsFile.existsAsFile())
+    juce::MemoryBlock userDirs;
+
+    if (readRegularFile (userDirsFile, FileKind::userDirectories, userDirs) == FileReadResult::read)
     {
-        const auto fromUserDirs = parseUserDirsDocumentsEntry (userDirsFile.loadFileAsString(), home);
+        const auto fromUserDirs = parseUserDirsDocumentsEntry (userDirs.toString(), home);
 
         if (fromUserDirs != juce::File())
             return fromUserDirs;

@@ -61,8 +61,9 @@ TEST (SoundFileRoundTrip, HostileFilesChangeNothing)
     SoundPanelFixture f (0);
     const auto folder = f.panel->getSoundFolder();
 
+    // Far deeper than the reader takes, within the size of a sound file.
     juce::String deep;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 1000; ++i)
         deep << "<a>";
 
     // Entities that expand ten times at each of nine levels: a billion

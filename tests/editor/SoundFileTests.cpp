@@ -1,5 +1,6 @@
 #include "editor/SoundFileValueText.h"
 #include "engine/XmlParsing.h"
+#include "tests/SpecialFiles.h"
 #include "tests/editor/SoundPanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
     EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << text;
     EXPECT_FALSE (text.contains ("DOCTYPE"));
 
-    const auto element = XmlParsing::parseFile (file);
+    const auto element = XmlParsing::parseFile (file, FileKind::sound);
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getTagName(), "TESSARON_SOUND");
     ASSERT_EQ (element->getNumAttributes(), 34);
@@ -173,6 +174,30 @@ TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
     EXPECT_EQ (element->getAttributeName (33), "Sound_Name");
     EXPECT_EQ (element->getStringAttribute ("Sound_Name"), "Rim");
     EXPECT_EQ (element->getNumChildElements(), 0);
+}
+
+// A sound saved under a file name that holds characters XML cannot carry is
+// written as a document that loads again, its name made safe.
+TEST (SoundFiles, NamesThatXmlCannotCarryAreWrittenSoThatTheSoundLoadsAgain)
+{
+    const std::pair<const char*, const char*> names[] = {
+        { "a\x01z", "a\xef\xbf\xbdz" },
+        { "a\xef\xbf\xbe", "a\xef\xbf\xbd" },
+    };
+
+    for (const auto& [bytes, stored] : names)
+    {
+        SCOPED_TRACE (stored);
+        SoundFileFixture f;
+        f.setNormalised (f.id ("Cutoff", 0), 0.3f);
+        const auto file = f.folder.getChildFile (juce::String::fromUTF8 (bytes) + ".tsnd");
+        f.panel->saveSoundFile (file);
+
+        f.setNormalised (f.id ("Cutoff", 0), 0.9f);
+        f.panel->loadSoundFile (file);
+        EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), 0.3f, 0.001f);
+        EXPECT_EQ (f.currentName(), juce::String::fromUTF8 (stored));
+    }
 }
 
 TEST (SoundFiles, ValuesAreWrittenWithTwentyDigitsAndADecimalPointInAnyLocale)
@@ -278,6 +303,55 @@ TEST (SoundFiles, MissingOrUnreadableAttributesRewriteTheCurrentValues)
     EXPECT_EQ (f.normalised (f.id ("Resonance", 0)), resonance);
 
     f.processor.removeListener (&gestures);
+}
+
+// Values outside 0..1 are held at the nearer end before the host hears of
+// them.
+TEST (SoundFiles, ValuesOutsideTheRangeAreHeldAtItsEndsBeforeTheHostIsTold)
+{
+    struct ToldValues : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float value) override { values.push_back (value); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        std::vector<float> values;
+    };
+
+    SoundFileFixture f;
+    ToldValues told;
+    f.processor.addListener (&told);
+
+    f.panel->loadSoundFile (f.writeFile ("wide.tsnd", "<TESSARON_SOUND Cutoff=\"-3.0\" Level=\"5.0\" Drive=\"1e300\" Cutoff_Prob=\"-1e300\"/>"));
+    f.processor.removeListener (&told);
+
+    ASSERT_FALSE (told.values.empty());
+
+    for (const auto value : told.values)
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << value;
+
+    EXPECT_EQ (f.normalised (f.id ("Cutoff", 0)), 0.0f);
+    EXPECT_EQ (f.normalised (f.id ("Level", 0)), 1.0f);
+    EXPECT_EQ (f.normalised (f.id ("Drive", 0)), 1.0f);
+    EXPECT_EQ (f.normalised (f.id ("Cutoff_Prob", 0)), 0.0f);
+}
+
+// A random sound (RANDOM: PRESETS) never reads anything but a regular file.
+TEST (SoundFiles, SpecialFilesInTheSoundFolderLoadNothing)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        SoundFileFixture f;
+        f.processor.soundNames.set (0, "Before");
+        const auto before = f.partValues (0);
+        ASSERT_TRUE (makeSpecialFile (c.kind, f.folder.getChildFile ("Only.tsnd")));
+
+        f.panel->loadRandomSound();
+        f.panel->loadSoundFile (f.folder.getChildFile ("Only.tsnd"));
+
+        EXPECT_EQ (f.partValues (0), before);
+        EXPECT_EQ (f.currentName(), "Before");
+    }
 }
 
 TEST (SoundFiles, ListHoldsSoundFilesInNameOrderWhateverTheCaseOfTheirExtension)

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "engine/NumberParsing.h"
 #include "engine/Preferences.h"
 
 namespace
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto written = file.existsAsFile();
 
     const auto preferences = createPreferencesFile();
-    const auto scale = preferences->getDoubleValue ("UI_Scale", 1.0);
+    const auto scale = NumberParsing::parseDouble (preferences->getValue ("UI_Scale", "1"));
     juce::ignoreUnused (scale);
 
     // A file the framework was not allowed to read was set aside, not lost.

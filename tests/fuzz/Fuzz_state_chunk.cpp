@@ -1,6 +1,7 @@
 // The host's state chunk: any bytes given to setStateInformation. Whatever
 // was read, every chunk that the processor then writes must be readable, so
-// that no input can leave a state that the host cannot restore.
+// that no input can leave a state that the host cannot restore, and a chunk
+// restored and saved again must be the same.
 
 #include "FuzzSupport.h"
 
@@ -35,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto written = writeReadableChunk (processor);
     processor.setStateInformation (written.getData(), (int) written.getSize());
-    writeReadableChunk (processor);
+
+    if (writeReadableChunk (processor) != written)
+    {
+        std::fprintf (stderr, "chunk:\n%s\n", static_cast<const char*> (written.getData()) + 8);
+        fuzzsupport::fail ("a chunk restored and saved again is not the same");
+    }
+
     return 0;
 }

@@ -2,8 +2,12 @@
 
 #include "StartedPlugin.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -84,6 +88,45 @@ TEST_F (Plugin, ParameterSetAndGet)
 
     host->setParameter (20, 1.0f);
     EXPECT_EQ (host->parameterDisplay (20), "NOTCH");
+}
+
+// One block of not-a-number from the host on a sound parameter, then the old
+// value back: the parameter never held it, and every later note sounds.
+TEST_F (Plugin, NotANumberFromTheHostChangesNothing)
+{
+    const struct
+    {
+        int index;
+        const char* name;
+    } cases[] = { { 0, "carrier" }, { 4, "FM depth" }, { 6, "feedback" }, { 16, "cutoff" }, { 18, "resonance" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = host->getParameter (c.index);
+        const auto display = host->parameterDisplay (c.index);
+
+        host->setParameter (c.index, std::numeric_limits<float>::quiet_NaN());
+        host->render (512, {});
+        EXPECT_EQ (host->getParameter (c.index), before);
+        EXPECT_EQ (host->parameterDisplay (c.index), display);
+        host->setParameter (c.index, before);
+
+        const auto out = host->render (8192, { { 0, { 0x90, 60, 100 } } });
+        float loudest = 0.0f;
+
+        for (const auto sample : out[0])
+        {
+            ASSERT_TRUE (std::isfinite (sample));
+            loudest = std::max (loudest, std::abs (sample));
+        }
+
+        EXPECT_GT (loudest, 0.05f);
+
+        const auto chunk = host->getChunk();
+        EXPECT_EQ (std::string (chunk.begin(), chunk.end()).find ("value=\"nan"), std::string::npos);
+        host->render (44100, {}); // let the note end
+    }
 }
 
 TEST_F (Plugin, ProcessesSilenceWithoutNotes)

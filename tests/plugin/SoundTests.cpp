@@ -101,4 +101,14 @@ TEST_F (PluginSound, HostBlocksLongerThanAnnouncedAreFilled)
         EXPECT_GT (peak (out[0], start, start + 512), 0.01f) << "samples from " << start;
 }
 
+// A note that comes with a block of no samples sounds from the next block.
+TEST_F (PluginSound, NoteOfAnEmptyBlockSoundsInTheNext)
+{
+    const auto empty = host->render (0, { noteOn (0, 64) });
+    ASSERT_EQ (empty[0].size(), 0u);
+
+    const auto out = host->render (4096, {});
+    EXPECT_GT (peak (out[0], 0, 4096), 0.05f);
+}
+
 } // namespace

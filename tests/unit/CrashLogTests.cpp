@@ -1,8 +1,10 @@
 #include "engine/CrashLog.h"
+#include "engine/TessaronAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -120,9 +122,9 @@ struct ChildEnd
 
 // Runs the crashing program with the same environment (and so the same
 // temporary home folder), waiting at most a minute for it to end.
-ChildEnd runCrashChild (const char* how)
+ChildEnd runCrashChild (const char* how, const char* argument = nullptr)
 {
-    char* arguments[] = { const_cast<char*> (TESSARON_CRASH_CHILD_PATH), const_cast<char*> (how), nullptr };
+    char* arguments[] = { const_cast<char*> (TESSARON_CRASH_CHILD_PATH), const_cast<char*> (how), const_cast<char*> (argument), nullptr };
     pid_t child = 0;
 
     if (posix_spawn (&child, arguments[0], nullptr, nullptr, arguments, environ) != 0)
@@ -196,5 +198,84 @@ TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
         EXPECT_GE (backtrace.size(), 2);
         EXPECT_TRUE (backtrace.joinIntoString ("\n").contains ("tessaron_crash_child")) << backtrace.joinIntoString ("\n");
     }
+}
+// A host that gives its threads an alternate signal stack gets the crash on
+// it, through our handler, also when the stack itself overflowed; the log is
+// written where that stack has room for it.
+TEST (CrashLog, HandlerRunsOnTheHostsAlternateStack)
+{
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto overflow = runCrashChild ("altstack-overflow");
+    ASSERT_TRUE (overflow.ended) << "the crashed process hung";
+    EXPECT_EQ (overflow.signal, 0);
+    EXPECT_EQ (overflow.exitCode, 44);
+
+    const auto lines = logLines();
+    ASSERT_GE (lines.size(), bannerLines + 1 + 5) << lines.joinIntoString ("\n");
+    expectBannerAt (lines, 0);
+    expectSystemLinesAt (lines, lines.size() - 5);
+
+    // Too small to write the log on: the crash still reaches the host.
+    const auto smallStack = runCrashChild ("small-altstack-abort");
+    ASSERT_TRUE (smallStack.ended) << "the crashed process hung";
+    EXPECT_EQ (smallStack.signal, 0);
+    EXPECT_EQ (smallStack.exitCode, 42);
+}
+
+// Once the plug-in is closed and its library unloaded, the host's own
+// handler is the installed one again, and the next crash reaches it.
+TEST (CrashLog, HandlerStepsAsideWhenThePluginIsUnloaded)
+{
+    const auto end = runCrashChild ("unloaded-segv", TESSARON_PLUGIN_PATH);
+    ASSERT_TRUE (end.ended) << "the crashed process hung";
+    EXPECT_EQ (end.signal, 0);
+    EXPECT_EQ (end.exitCode, 43);
+}
+
+// Several processors share one installation; only the last one to go puts
+// the previous handler back, and only where ours is still installed.
+TEST (CrashLog, LastProcessorPutsThePreviousHandlerBack)
+{
+    struct sigaction previous = {};
+    ASSERT_EQ (sigaction (SIGBUS, nullptr, &previous), 0);
+
+    struct sigaction mine = {};
+    mine.sa_handler = [] (int) {};
+    sigemptyset (&mine.sa_mask);
+    ASSERT_EQ (sigaction (SIGBUS, &mine, nullptr), 0);
+
+    const auto installed = []
+    {
+        struct sigaction current = {};
+        sigaction (SIGBUS, nullptr, &current);
+        return current;
+    };
+
+    {
+        auto first = std::make_unique<TessaronAudioProcessor>();
+        EXPECT_NE (installed().sa_handler, mine.sa_handler);
+        EXPECT_NE (installed().sa_flags & SA_ONSTACK, 0);
+
+        {
+            TessaronAudioProcessor second;
+        }
+
+        EXPECT_NE (installed().sa_handler, mine.sa_handler) << "one processor is left";
+        first.reset();
+        EXPECT_EQ (installed().sa_handler, mine.sa_handler);
+    }
+
+    // A handler that came after ours stays.
+    struct sigaction later = mine;
+    later.sa_handler = [] (int)
+    { _exit (1); };
+
+    {
+        TessaronAudioProcessor processor;
+        ASSERT_EQ (sigaction (SIGBUS, &later, nullptr), 0);
+    }
+
+    EXPECT_EQ (installed().sa_handler, later.sa_handler);
+    sigaction (SIGBUS, &previous, nullptr);
 }
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 TEST (PartNames, KeysAndDisplayNames)
@@ -213,6 +216,40 @@ TEST_F (ParameterSet, ValueTextsAsTheHostSeesThem)
 
     parameterAt (456)->setValueNotifyingHost (0.0f);
     EXPECT_EQ (parameterAt (456)->getCurrentValueAsText(), "-INF dB");
+}
+
+// A value that is no finite number, from a host or typed into one, leaves a
+// parameter at its last finite value, for the voices and the host alike.
+TEST_F (ParameterSet, NonFiniteValuesLeaveTheLastFiniteValue)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    for (const auto* id : { "C_Carrier_Freq", "C_FM_Depth", "C_Oscillator_Feedback", "C_Cutoff", "C_Resonance", "C_Cutoff_Prob", "Output_Amplitude" })
+    {
+        SCOPED_TRACE (id);
+        auto* parameter = processor.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (0.3f);
+        const auto value = parameter->getValue();
+        const auto raw = processor.parameters.getRawParameterValue (id)->load();
+        const auto text = parameter->getCurrentValueAsText();
+
+        for (const auto bad : { notANumber, infinity, -infinity })
+        {
+            parameter->setValueNotifyingHost (bad);
+            EXPECT_EQ (parameter->getValue(), value);
+            EXPECT_EQ (processor.parameters.getRawParameterValue (id)->load(), raw);
+            EXPECT_EQ (parameter->getCurrentValueAsText(), text);
+        }
+
+        for (const auto* typed : { "nan", "inf", "-inf", "1e999" })
+        {
+            const auto fromText = parameter->getValueForText (typed);
+            parameter->setValueNotifyingHost (fromText);
+            EXPECT_TRUE (std::isfinite (parameter->getValue())) << typed;
+            parameter->setValueNotifyingHost (0.3f);
+        }
+    }
 }
 
 TEST_F (ParameterSet, RandomiserListsAreRegistered)

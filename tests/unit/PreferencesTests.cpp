@@ -2,6 +2,7 @@
 #include "engine/SharedConstants.h"
 #include "engine/TessaronAudioProcessor.h"
 #include "engine/XmlParsing.h"
+#include "tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,31 @@ TEST_F (Preferences, FolderInPlaceOfTheFileGivesScaleOne)
     EXPECT_EQ (processor.uiScale, 1.0f);
 }
 
+// The preferences are read when the host creates the plug-in. Something
+// other than a regular file in their place is left as it is, and neither
+// read nor written.
+TEST_F (Preferences, SpecialFileInPlaceIsLeftAloneAndGivesScaleOne)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        removeFiles();
+        ASSERT_TRUE (makeSpecialFile (c.kind, preferencesFile()));
+
+        {
+            TessaronAudioProcessor processor;
+            EXPECT_EQ (processor.uiScale, 1.0f);
+            processor.setUIScale (1.5f);
+        }
+
+        EXPECT_TRUE (preferencesFile().exists());
+        EXPECT_FALSE (setAsideFile().exists());
+        EXPECT_EQ (preferencesFile().isDirectory(), c.kind == SpecialFile::directory);
+    }
+
+    removeFiles();
+}
+
 TEST_F (Preferences, ScaleIsSavedOnDestructionAndReadByTheNextProcessor)
 {
     for (const float scale : { 1.25f, 1.1f, 2.0f })
@@ -186,7 +212,7 @@ TEST_F (Preferences, ScaleIsSavedOnDestructionAndReadByTheNextProcessor)
         }
 
         // Stored as XML, the double-precision value of the float scale.
-        const auto document = XmlParsing::parseFile (preferencesFile());
+        const auto document = XmlParsing::parseFile (preferencesFile(), FileKind::preferences);
         ASSERT_NE (document, nullptr);
         EXPECT_TRUE (document->hasTagName ("PROPERTIES"));
         const auto* entry = document->getChildByAttribute ("name", "UI_Scale");
@@ -220,6 +246,7 @@ TEST_F (Preferences, UnreadableFileIsMovedAsideBeforeTheFrameworkReadsIt)
         { "instruction and text, unclosed", "<PROPERTIES><?pi x?>text" },
         { "instruction and text, well-formed", "<PROPERTIES><?pi x?>text</PROPERTIES>" },
         { "200,000 levels", deep },
+        { "1,000 levels", deep.substr (0, 1000 * std::string ("<PROPERTIES>").size()) },
         { "document type with an entity", "<!DOCTYPE P [<!ENTITY e \"1.5\">]><PROPERTIES><VALUE name=\"UI_Scale\" val=\"&e;\"/></PROPERTIES>" },
         { "binary", std::string ("PROP\x01\x00\x00\x00\xff\xff", 10) },
     };

@@ -1,6 +1,7 @@
 // Preset files, preset folders, the default preset and the start-up chain.
 
 #include "StateTestSupport.h"
+#include "tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -121,13 +122,19 @@ TEST_F (Presets, UnreadableFilesLeaveTheState)
     const auto before = snapshotOf (processor);
     root().createDirectory();
 
-    std::string deep = "<Tessaron>", closing = "</Tessaron>";
+    // Far deeper than the reader takes, within the size of a preset file.
+    std::string deep = "<Tessaron>", closing;
 
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 1000; ++i)
     {
         deep += "<a>";
-        closing = "</a>" + closing;
+        closing += "</a>";
     }
+
+    closing += "</Tessaron>";
+
+    // Well-formed, but far larger than a preset can be.
+    const auto huge = presetText ({}, { { "C_Cutoff", 100.0f } }).toStdString() + std::string (4 << 20, ' ');
 
     std::string bomb = "<!DOCTYPE x [<!ENTITY a0 \"<PARAM id='C_Cutoff' value='100'/>\">";
 
@@ -154,6 +161,7 @@ TEST_F (Presets, UnreadableFilesLeaveTheState)
         { "instruction.tpp", "<Tessaron><PARAM id=\"C_Cutoff\" value=\"100\"/><?pi x?>text" },
         { "binary.tpp", std::string ("\0\x01\xfe\xff<Tessaron/>", 15) },
         { "bomb.tpp", bomb },
+        { "huge.tpp", huge },
     };
 
     for (const auto& [name, contents] : cases)
@@ -250,6 +258,21 @@ TEST_F (Presets, UnreadableStartupPresetStillNamesIt)
 
     EXPECT_EQ (processor.presetManager.currentPresetName.get(), "User_Default");
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 11000.0f);
+}
+
+// The default preset is read when the host creates the plug-in: something
+// other than a regular file in its place must not keep the host from it.
+TEST_F (Presets, SpecialDefaultPresetLeavesTheDefaults)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (makeSpecialFile (c.kind, root().getChildFile ("User_Default.tpp")));
+
+        TessaronAudioProcessor processor;
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 11000.0f);
+        EXPECT_EQ (processor.soundNames[0], "Init");
+    }
 }
 
 TEST_F (Presets, DefaultPresetSavedBeforeAnyPresetHoldsNoSoundNames)

@@ -3,6 +3,7 @@
 
 #include "StateTestSupport.h"
 #include "engine/TessaronSynthVoice.h"
+#include "tests/SpecialFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -149,19 +150,40 @@ TEST_F (ProgramChange, EmptyOrMissingFolderLoadsNothing)
     EXPECT_TRUE (snapshotOf (processor) == before);
 }
 
-TEST_F (ProgramChange, UnreadablePresetKeepsTheStateButTakesTheName)
+// The preset's name goes with the state it names: a preset that cannot be
+// read leaves both as they were.
+TEST_F (ProgramChange, UnreadablePresetKeepsTheStateAndTheName)
 {
     TessaronAudioProcessor processor;
     setNormalised (processor, "C_Cutoff", 0.0f);
     const auto file = midiFolder().getChildFile (processor.presetList.get()[0]);
     file.replaceWithText ("not a preset");
+    const auto before = snapshotOf (processor);
 
     process (processor, { { 0xc0, 0 } });
 
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 40.0f);
     EXPECT_EQ (processor.soundNames[0], "Init");
-    EXPECT_EQ (processor.presetManager.currentPresetName.get(), file.getFileNameWithoutExtension());
-    EXPECT_EQ (processor.presetManager.currentPresetPath.get(), file.getFullPathName());
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "INIT");
+    EXPECT_TRUE (snapshotOf (processor) == before);
+}
+
+// Something other than a regular file in a listed preset's place is refused
+// at once on the audio thread: no hang, no endless read, nothing changes.
+TEST_F (ProgramChange, SpecialFilesLoadNothing)
+{
+    for (const auto& c : specialFileCases)
+    {
+        SCOPED_TRACE (c.name);
+        TessaronAudioProcessor processor;
+        ASSERT_TRUE (makeSpecialFile (c.kind, midiFolder().getChildFile (processor.presetList.get()[0])));
+        const auto before = snapshotOf (processor);
+
+        process (processor, { { 0xc0, 0 } });
+
+        EXPECT_TRUE (snapshotOf (processor) == before);
+        EXPECT_FALSE (processor.isSuspended());
+    }
 }
 
 TEST_F (ProgramChange, FileRemovedSinceTheListWasMadeLoadsNothing)

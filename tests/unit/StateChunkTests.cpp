@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -315,6 +317,124 @@ TEST (StateChunk, ReplacesTheParameterState)
     EXPECT_EQ (processor.parameters.state.getType().toString(), "Other");
     EXPECT_EQ (processor.parameters.state.getProperty ("rootAttribute").toString(), "x");
     EXPECT_TRUE (processor.parameters.state.getChildWithName ("Extra").isValid());
+}
+
+std::string lowerCase (std::string text)
+{
+    std::transform (text.begin(), text.end(), text.begin(), [] (char c)
+                    { return (char) std::tolower ((unsigned char) c); });
+    return text;
+}
+
+size_t occurrences (const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+
+    for (auto at = text.find (part); at != std::string::npos; at = text.find (part, at + 1))
+        ++count;
+
+    return count;
+}
+
+// What comes from outside is made tidy once, when it is read: the state then
+// holds each parameter once and one controller map, and saving and restoring
+// it gives the same chunk again.
+TEST (StateChunk, StateFromOutsideIsTidiedWhenRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string children;
+        float expectedCutoff;
+        const char* expectedMap;
+        bool expectMultiOutput;
+    } cases[] = {
+        { "the last of two entries of a parameter wins and is kept alone",
+          "<PARAM id=\"C_Cutoff\" value=\"100\"/><PARAM id=\"C_Cutoff\" value=\"200\"/>",
+          200.0f,
+          "",
+          false },
+        { "the same in an element of another type", "<PARAM id=\"C_Cutoff\" value=\"100\"/><Other id=\"C_Cutoff\" value=\"300\"/>", 300.0f, "", false },
+        { "an entry without id is dropped", "<PARAM value=\"5\"/><PARAM/><PARAM id=\"C_Cutoff\" value=\"400\"/>", 400.0f, "", false },
+        { "the first of two maps is the map, the other is dropped",
+          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP><tessaron_midi_map><C_Level cc=\"2\"/></tessaron_midi_map>",
+          11000.0f,
+          "<Tessaron_MIDI_MAP><C_Level cc=\"1\"/></Tessaron_MIDI_MAP>",
+          false },
+        { "the first of two output modes counts, the other is dropped",
+          "<multiOutState multiOutState=\"1\"/><MultiOutState multiOutState=\"0\"/>",
+          11000.0f,
+          "",
+          true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TessaronAudioProcessor processor;
+        setChunk (processor, makeChunk ("<Tessaron>" + c.children + "</Tessaron>"));
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), c.expectedCutoff);
+        EXPECT_EQ (processor.multiOutput.load(), c.expectMultiOutput);
+
+        if (*c.expectedMap != 0)
+        {
+            EXPECT_EQ (mapXmlOf (processor), c.expectedMap);
+        }
+
+        const auto savedChunk = chunkOf (processor);
+        const auto saved = textOf (savedChunk);
+        EXPECT_EQ (occurrences (saved, "id=\"C_Cutoff\""), 1u);
+        EXPECT_EQ (occurrences (saved, " id=\""), 457u);
+        EXPECT_EQ (occurrences (lowerCase (saved), "<tessaron_midi_map"), 1u);
+        EXPECT_EQ (occurrences (lowerCase (saved), "<multioutstate"), 1u);
+
+        TessaronAudioProcessor restored;
+        setChunk (restored, savedChunk);
+        EXPECT_EQ (textOf (chunkOf (restored)), saved);
+        EXPECT_EQ (restored.multiOutput.load(), c.expectMultiOutput);
+    }
+}
+
+// A preset may hold elements named like the chunk's own; they would be
+// written into the chunk before the real ones and be read in their place.
+TEST (StateChunk, ElementsOfAPresetNamedLikeTheChunksOwnAreDropped)
+{
+    TessaronAudioProcessor processor;
+    learn (processor, "C_Cutoff", 74);
+    processor.soundNames.set (0, "Kick");
+    processor.presetManager.currentPresetName = "Mine";
+
+    const auto file = juce::File (presetRootPath).getChildFile ("Odd.tpp");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<Tessaron><PARAM id=\"C_Level\" value=\"-12\"/><Tessaron_MIDI_MAP><C_Level cc=\"9\"/></Tessaron_MIDI_MAP>"
+                          "<C_Sound_Name C_Sound_Name=\"Other\"/><Preset_Name Preset_Name=\"Other\"/><multiOutState multiOutState=\"1\"/></Tessaron>");
+    ASSERT_TRUE (processor.presetManager.loadPreset (file, processor.parameters).wasOk());
+    file.deleteFile();
+    EXPECT_FLOAT_EQ (valueOf (processor, "C_Level"), -12.0f);
+
+    TessaronAudioProcessor restored;
+    setChunk (restored, chunkOf (processor));
+    EXPECT_EQ (mapXmlOf (restored), mapXmlOf (processor));
+    EXPECT_EQ (restored.soundNames[0], "Kick");
+    EXPECT_EQ (restored.presetManager.currentPresetName.get(), "Mine");
+    EXPECT_FALSE (restored.multiOutput.load());
+    EXPECT_EQ (textOf (chunkOf (restored)), textOf (chunkOf (processor)));
+}
+
+// Numbers with exponents far beyond a double's are read without overflow:
+// held at the end of the range, or 0.
+TEST (StateChunk, NumbersWithLongExponents)
+{
+    TessaronAudioProcessor processor;
+    setChunk (processor, makeChunk ("<Tessaron><PARAM id=\"C_Level\" value=\"1e99999999999999999999\"/>"
+                                    "<PARAM id=\"D_Level\" value=\"-1e99999999999999999999\"/>"
+                                    "<PARAM id=\"E_Level\" value=\"1e-99999999999999999999\"/>"
+                                    "<multiOutState multiOutState=\"99999999999999999999\"/></Tessaron>"));
+
+    EXPECT_FLOAT_EQ (valueOf (processor, "C_Level"), 12.0f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "D_Level"), -70.0f);
+    EXPECT_FLOAT_EQ (valueOf (processor, "E_Level"), 0.0f);
+    EXPECT_TRUE (processor.multiOutput.load());
 }
 
 TEST (StateChunk, ValuesThatAreNotNumbersGiveTheDefault)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -566,6 +567,57 @@ TEST_F (SynthVoice, PhasesStayWithinOneTurn)
     }
 }
 
+// However a voice's state stops being a finite number (here forced from
+// outside), the call that finds it silences what went wrong and clears the
+// state, and the next note sounds.
+TEST_F (SynthVoice, StateThatIsNoLongerFiniteIsClearedSoTheNextNoteSounds)
+{
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+
+    const std::pair<const char*, std::function<void()>> poisons[] = {
+        { "filter state", [&]
+          { voice.s1 = notANumber; } },
+        { "filter state, infinite", [&]
+          { voice.s2 = -infinity; } },
+        { "feedback memory", [&]
+          { voice.lastCarrierOutput = notANumber; } },
+        { "phase", [&]
+          { voice.carrierPhase = infinity; } },
+        { "glide", [&]
+          { voice.cutoffGlide.current = notANumber; } },
+        { "snapshot for one call", [&]
+          { tables.filter[0].cutoff = notANumber; apply(); } },
+    };
+
+    for (const auto& [name, poison] : poisons)
+    {
+        SCOPED_TRACE (name);
+        tables = neutralTables();
+        apply();
+        voice.startNote (60, 1.0f, nullptr, 8192);
+        render (100);
+
+        poison();
+        output.clear();
+        render (100, 100);
+
+        for (int i = 100; i < 200; ++i)
+            ASSERT_TRUE (std::isfinite (output.getSample (0, i))) << i;
+
+        tables = neutralTables();
+        apply();
+        output.clear();
+        voice.startNote (60, 1.0f, nullptr, 8192);
+        render (4000);
+
+        EXPECT_GT (peak (0, 0, 4000), 0.05f);
+
+        for (int i = 0; i < 4000; ++i)
+            ASSERT_TRUE (std::isfinite (output.getSample (0, i))) << i;
+    }
+}
+
 //==============================================================================
 // Two synthesisers with one voice each, seeded alike: what one of them is
 // sent beyond the other must not change what it plays.
@@ -794,6 +846,36 @@ TEST_F (VoiceFormulas, PitchSweepRisesByTheDepthTimesTheDistanceTo3000Hz)
         const auto expected = c.carrierHz + meanEnvelope * c.depth * (3000.0 - c.carrierHz);
 
         EXPECT_NEAR (measured, expected, expected * 0.002) << "carrier " << c.carrierHz << ", depth " << c.depth;
+    }
+}
+
+// An open low-pass filter passes a tone at every sample rate: its cutoff
+// stays below the Nyquist frequency, where the filter would fold it back
+// down and ring at a frequency of its own.
+TEST_F (VoiceFormulas, OpenLowPassPassesTheToneAtEverySampleRate)
+{
+    for (const double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 96000.0, 192000.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        voice.setCurrentPlaybackSampleRate (rate);
+        setSteadyTone (tables, 220.0f);
+        tables.filter[0].mode = 0;
+        tables.filter[0].cutoff = 17100.0f; // 95 % of the knob's way
+        tables.velocityTracking[0] = true;
+
+        const int length = output.getNumSamples();
+        const auto played = playNote (0.1f, length);
+
+        double first = 0.0, last = 0.0;
+        EXPECT_NEAR (measuredFrequency (played, length / 4, length - 2, rate, first, last), 220.0, 2.0);
+
+        double sumOfSquares = 0.0;
+
+        for (size_t i = (size_t) length / 4; i < played.size(); ++i)
+            sumOfSquares += (double) played[i] * played[i];
+
+        const auto gain = std::sqrt (sumOfSquares / (double) (played.size() - (size_t) length / 4)) / (0.1 / std::sqrt (2.0));
+        EXPECT_NEAR (gain, 1.0, 0.1);
     }
 }
 

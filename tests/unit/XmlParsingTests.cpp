@@ -268,19 +268,19 @@ TEST_F (XmlFiles, ExternalEntitiesAreNeverLoaded)
                                  "<!DOCTYPE a [<!ENTITY s SYSTEM \"" + secret.getFullPathName().toStdString()
                                      + "\"> <!ENTITY % p SYSTEM \"" + secret.getFullPathName().toStdString() + "\"> %p;]><a>&s;</a>");
 
-    const auto element = XmlParsing::parseFile (document);
+    const auto element = XmlParsing::parseFile (document, FileKind::preset);
 
     if (element != nullptr)
     {
         EXPECT_FALSE (element->toString().contains ("secret"));
     }
 
-    EXPECT_EQ (XmlParsing::parseFile (folder.getChildFile ("missing.xml")), nullptr);
-    EXPECT_EQ (XmlParsing::parseFile (folder), nullptr);
+    EXPECT_EQ (XmlParsing::parseFile (folder.getChildFile ("missing.xml"), FileKind::preset), nullptr);
+    EXPECT_EQ (XmlParsing::parseFile (folder, FileKind::preset), nullptr);
 }
 
-// The reader in front of JUCE's own, for files that JUCE reads afterwards:
-// it decodes as JUCE does and refuses the markup JUCE misreads.
+// The reader in front of JUCE's own, for file contents that JUCE reads
+// afterwards: it decodes as JUCE does and refuses the markup JUCE misreads.
 TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
 {
     const std::pair<const char*, std::string> accepted[] = {
@@ -291,7 +291,7 @@ TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
     };
 
     for (const auto& [name, bytes] : accepted)
-        EXPECT_NE (XmlParsing::parseFileForFrameworkReader (write ("ok.xml", bytes)), nullptr) << name;
+        EXPECT_NE (XmlParsing::parseForFrameworkReader (juce::MemoryBlock (bytes.data(), bytes.size())), nullptr) << name;
 
     const std::pair<const char*, std::string> refused[] = {
         { "instruction in content", "<PROPERTIES><?pi x?>text</PROPERTIES>" },
@@ -304,7 +304,7 @@ TEST_F (XmlFiles, FrameworkReaderSeesWhatJuceSees)
     };
 
     for (const auto& [name, bytes] : refused)
-        EXPECT_EQ (XmlParsing::parseFileForFrameworkReader (write ("refused.xml", bytes)), nullptr) << name;
+        EXPECT_EQ (XmlParsing::parseForFrameworkReader (juce::MemoryBlock (bytes.data(), bytes.size())), nullptr) << name;
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/SharedConstants.h"
 #include "engine/TessaronAudioProcessor.h"
+#include "tests/SpecialFiles.h"
 #include "vorn/CCMapperUIManager.h"
 #include "vorn/ParameterControlFactories.h"
 #include "vorn/UserDocumentsFolder.h"
@@ -147,8 +148,9 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
     learn (*knob, 20);
     const auto before = bindings();
 
+    // Far deeper than the reader takes, within the size of a map file.
     juce::String deepNesting;
-    for (int i = 0; i < 5000; ++i)
+    for (int i = 0; i < 1000; ++i)
         deepNesting << "<" << midiMapTagName << ">";
 
     const juce::String validMap = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Tessaron_MIDI_MAP><C_Drive cc=\"1\"/></Tessaron_MIDI_MAP>";
@@ -189,8 +191,18 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
 
     const auto huge = fileInHome ("huge.mpcc");
     ASSERT_TRUE (huge.replaceWithText (validMap + juce::String::repeatedString (" ", 2 << 20)));
-    EXPECT_TRUE (manager.loadMidiMapFile (huge).failed());
+    EXPECT_TRUE (manager.loadMidiMapFile (huge).getErrorMessage().contains ("too large"));
     EXPECT_EQ (bindings(), before);
+
+    // Chosen in the dialog: refused at once, whatever size a device reports.
+    for (const auto& special : specialFileCases)
+    {
+        const auto file = fileInHome ("special.mpcc");
+        ASSERT_TRUE (makeSpecialFile (special.kind, file)) << special.name;
+        EXPECT_TRUE (manager.loadMidiMapFile (file).getErrorMessage().contains ("could not be read")) << special.name;
+        EXPECT_EQ (bindings(), before) << special.name;
+        file.deleteRecursively();
+    }
 
     // A map tag in other letter case is a map.
     const auto otherCase = fileInHome ("other case.mpcc");
@@ -223,7 +235,15 @@ TEST (UserDocumentsFolder, FollowsTheXdgUserDirectories)
         ASSERT_TRUE (configFolder.createDirectory());
         ASSERT_TRUE (configFolder.getChildFile ("user-dirs.dirs").replaceWithText ("XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n"));
         EXPECT_EQ (vorn::getUserDocumentsFolder(), testHome.getChildFile ("Papers"));
-        configFolder.getChildFile ("user-dirs.dirs").deleteFile();
+
+        // Only a regular file is read: the dialog opens in the default folder.
+        for (const auto& special : specialFileCases)
+        {
+            ASSERT_TRUE (makeSpecialFile (special.kind, configFolder.getChildFile ("user-dirs.dirs"))) << special.name;
+            EXPECT_EQ (vorn::getUserDocumentsFolder(), testHome.getChildFile ("Documents")) << special.name;
+        }
+
+        configFolder.getChildFile ("user-dirs.dirs").deleteRecursively();
     }
 }
 } // namespace

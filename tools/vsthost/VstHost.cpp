@@ -298,10 +298,18 @@ void VstHost::processBlock (const std::vector<MidiEvent>& blockEvents, int numSa
         dispatch (effProcessEvents, 0, 0, list.header());
     }
 
+    // A block of no samples still gets a buffer of its own for each channel,
+    // as hosts give it: never null, never shared.
+    std::vector<std::vector<float>> emptyBlockChannels;
     std::vector<float*> outputs;
 
     for (auto& channel : out)
-        outputs.push_back (channel.data() + offset);
+    {
+        if (numSamples == 0)
+            outputs.push_back (emptyBlockChannels.emplace_back (1).data());
+        else
+            outputs.push_back (channel.data() + offset);
+    }
 
     std::vector<float> silence (static_cast<size_t> (std::max (numSamples, 1)));
     std::vector<float*> inputs (static_cast<size_t> (std::max (plugin->numInputs, 1)), silence.data());
@@ -318,12 +326,16 @@ std::vector<std::vector<float>> VstHost::render (int64_t numSamples, std::vector
     std::vector<std::vector<float>> out (static_cast<size_t> (plugin->numOutputs), std::vector<float> (static_cast<size_t> (numSamples)));
     auto nextEvent = events.begin();
 
-    for (int64_t done = 0; done < numSamples;)
+    // Nothing to render still makes one call of 0 samples, with the events,
+    // as hosts make them.
+    int64_t done = 0;
+
+    do
     {
         const auto length = static_cast<int> (std::min<int64_t> (blockSize, numSamples - done));
         std::vector<MidiEvent> blockEvents;
 
-        while (nextEvent != events.end() && nextEvent->samplePosition < done + length)
+        while (nextEvent != events.end() && (nextEvent->samplePosition < done + length || length == 0))
         {
             auto event = *nextEvent++;
             event.samplePosition = std::max (event.samplePosition, done);
@@ -332,7 +344,7 @@ std::vector<std::vector<float>> VstHost::render (int64_t numSamples, std::vector
 
         processBlock (blockEvents, length, out, done);
         done += length;
-    }
+    } while (done < numSamples);
 
     return out;
 }

@@ -64,7 +64,8 @@ public:
 
     // Renders numSamples samples in blocks of the current block size, sending
     // each MIDI event (positions counted from the start of this call) with the
-    // block that holds its position. Returns every output channel.
+    // block that holds its position. Returns every output channel. Rendering
+    // 0 samples makes one process call of 0 samples with all the events.
     std::vector<std::vector<float>> render (int64_t numSamples, std::vector<MidiEvent> events);
 
     int numOutputs() const { return plugin->numOutputs; }
