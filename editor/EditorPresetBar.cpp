@@ -154,11 +154,12 @@ void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const
     const auto action = processor.editHistory.beginAction();
     const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
 
-    // A file that cannot be read leaves the parameters and the sound names
-    // as they are; it still becomes the current preset.
-    if (presets.loadPreset (file, processor.parameters).wasOk())
-        processor.takeSoundNamesFromState();
+    // A file that cannot be read changes nothing, not even the preset name,
+    // as a program change that fails to load does.
+    if (presets.loadPreset (file, processor.parameters).failed())
+        return;
 
+    processor.takeSoundNamesFromState();
     presets.currentPresetName = presetName;
     presets.currentPresetPath = file.getFullPathName();
 }

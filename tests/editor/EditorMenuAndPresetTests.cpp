@@ -526,12 +526,17 @@ TEST_F (PresetBarActions, DroppedPresetFilesLoadOnlyTheFirstPresetFile)
     editor->filesDropped ({}, 0, 0);
     folderNamedLikeAPreset.deleteRecursively();
 
-    // An unreadable preset keeps the parameters but becomes the current one.
+    // An unreadable preset changes nothing, not even the preset's name,
+    // whether it is dropped or picked from the list.
     const auto broken = presetRoot.getChildFile ("Broken.tpp");
     broken.replaceWithText ("<Tessaron><PARAM");
+    const auto pathBefore = processor->presetManager.currentPresetPath.get();
     editor->filesDropped ({ broken.getFullPathName() }, 0, 0);
     EXPECT_NEAR (value ("Cutoff", 0), 0.25f, 0.001f);
-    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Broken");
+    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "First");
+    EXPECT_EQ (processor->presetManager.currentPresetPath.get(), pathBefore);
+    editor->loadPresetAtIndex (editor->getPresetFileList(), editor->getPresetFileList().indexOf ("Broken"));
+    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "First");
 
     // A preset without sound names leaves the names as they were.
     processor->soundNames.set (0, "Still");
