@@ -1,6 +1,7 @@
 // The editor drawn without a display: its colours, its strips' layout and
 // the painting of the part buttons with their meters and selection.
 
+#include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "vorn/Palette.h"
 
@@ -33,6 +34,49 @@ protected:
         juce::Graphics g (image);
         editor->paintPartButton (g, area, part);
         return image;
+    }
+
+    // The whole window painted at once, as when it opens.
+    juce::Image paintEditor()
+    {
+        juce::Image image (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    }
+
+    // The window's area repainted alone, as its peer does it: into an image
+    // of the area's size whose origin is the area's corner.
+    juce::Image paintAlone (juce::Rectangle<int> area)
+    {
+        juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        editor->paintEntireComponent (g, true);
+        return image;
+    }
+
+    // The pixels where the area repainted alone differs from the full paint.
+    static juce::String textOf (const juce::Component& component)
+    {
+        if (auto* button = dynamic_cast<const juce::Button*> (&component))
+            return button->getButtonText();
+
+        if (auto* label = dynamic_cast<const juce::Label*> (&component))
+            return label->getText();
+
+        return {};
+    }
+
+    static int differingPixels (const juce::Image& fullPaint, const juce::Image& alone, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                count += fullPaint.getPixelAt (area.getX() + x, area.getY() + y) != alone.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
     }
 
     static void expectNear (juce::Colour actual, juce::Colour expected, const std::string& what)
@@ -166,6 +210,36 @@ TEST_F (HeadlessEditor, TimerShowsTheProcessorsState)
     EXPECT_EQ (editor->presetBar.nameLabel->getText(), "Night Set");
     EXPECT_EQ (editor->topBar.routingButton->getButtonText(), "MULTI");
     EXPECT_EQ (editor->outAmp.valueLabel->getText(), "+0.00 dB");
+}
+
+// A button or caption that repaints alone (a button on hover or click) is
+// drawn into an image whose origin is its own corner, as the window's peer
+// does it; its pixels, the text above all, must be those of the full paint.
+TEST_F (HeadlessEditor, TextRepaintedAloneLooksAsInTheFullPaint)
+{
+    auto& panel = dynamic_cast<SynthEngineComponent&> (*editor->tabs.getCurrentContentComponent());
+    const auto& bar = editor->topBar;
+    const std::initializer_list<juce::Component*> texts = {
+        bar.triggerButton.get(), bar.controlsButton.get(), bar.presetsButton.get(), bar.copyButton.get(),
+        bar.pasteButton.get(), bar.clearMutesButton.get(), bar.clearSolosButton.get(), bar.routingButton.get(),
+        editor->sideLabels.randomLabel.get(), editor->outAmp.captionLabel.get(),
+        panel.osc.carrierCaption.get(), panel.filter.cutoffCaption.get(), panel.ampEnv.attackCurveCaption.get(),
+        panel.out.triggerProbabilityCaption.get()
+    };
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        processor->uiScale = scale;
+        editor->applyUIScale();
+        const auto fullPaint = paintEditor();
+
+        for (auto* text : texts)
+        {
+            const auto area = editor->getLocalArea (text, text->getLocalBounds());
+            EXPECT_EQ (differingPixels (fullPaint, paintAlone (area), area), 0)
+                << textOf (*text) << " at scale " << scale << ", area " << area.toString();
+        }
+    }
 }
 
 TEST_F (HeadlessEditor, ScaleIsATransformOfTheWholeContent)
