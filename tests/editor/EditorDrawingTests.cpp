@@ -3,7 +3,7 @@
 
 #include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,7 @@ TEST_F (HeadlessEditor, MeterShowsAsPartColourOverTheStrip)
 
     const Case cases[] = { { 0.0f, 0.0f }, { 0.25f, 0.3f }, { 1.0f, 0.6f }, { 4.0f, 0.6f }, { -0.5f, 0.0f } };
     const int part = 3;
-    const auto inside = vorn::palette::controlBackground.withMultipliedBrightness (0.5f);
+    const auto inside = theme::controlBackground.withMultipliedBrightness (0.5f);
     const auto probe = editor->layout.stripArea (part).getTopLeft() + juce::Point<int> (5, 120);
 
     for (const auto& c : cases)
@@ -163,7 +163,7 @@ TEST_F (HeadlessEditor, MeterShowsAsPartColourOverTheStrip)
 
 TEST_F (HeadlessEditor, SelectedPartIsFramedInItsColour)
 {
-    const auto ring = vorn::palette::lightText.withMultipliedBrightness (0.1f);
+    const auto ring = theme::lightText.withMultipliedBrightness (0.1f);
     const auto area = editor->layout.stripArea (7);
     const auto framePoint = area.getTopLeft() + juce::Point<int> (1, 60);
     const auto insidePoint = area.getTopLeft() + juce::Point<int> (5, 120);
@@ -172,13 +172,13 @@ TEST_F (HeadlessEditor, SelectedPartIsFramedInItsColour)
     auto image = paintStrip (7);
     expectNear (image.getPixelAt (area.getX(), 60 + area.getY()), juce::Colours::black, "edge");
     expectNear (image.getPixelAt (framePoint.x, framePoint.y), ring.overlaidWith (editor->partColours[7].withAlpha (0.6f)), "frame");
-    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), vorn::palette::controlBackground.withMultipliedBrightness (0.9f), "inside");
+    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), theme::controlBackground.withMultipliedBrightness (0.9f), "inside");
     expectNear (image.getPixelAt (area.getCentreX(), area.getBottom() - 5), editor->partColours[7], "colour band");
 
     editor->selectedPart = 0;
     image = paintStrip (7);
     expectNear (image.getPixelAt (framePoint.x, framePoint.y), ring, "frame when not selected");
-    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), vorn::palette::controlBackground.withMultipliedBrightness (0.5f), "inside when not selected");
+    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), theme::controlBackground.withMultipliedBrightness (0.5f), "inside when not selected");
 }
 
 TEST_F (HeadlessEditor, OpensOnTheStoredPartAndWritesTheSelectionBack)
