@@ -2,7 +2,7 @@
 
 #include "TessaronResources.h"
 #include "vorn/Palette.h"
-#include "vorn/PixelRowText.h"
+#include "vorn/PixelGridText.h"
 
 namespace vorn
 {
@@ -109,10 +109,10 @@ void ZKLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, 
     const auto textWidth = width - leftIndent - rightIndent;
 
     if (textWidth > 0)
-        drawFittedTextOnPixelRows (g, button, button.getButtonText(), { leftIndent, yIndent, textWidth, height - 2 * yIndent }, juce::Justification::centred, 2, 0.0f);
+        drawFittedTextOnPixelGrid (g, button, button.getButtonText(), { leftIndent, yIndent, textWidth, height - 2 * yIndent }, juce::Justification::centred, 2, 0.0f);
 }
 
-// The framework's label drawing, with the text on whole pixel rows.
+// The framework's label drawing, with the text on the renderer's pixel grid.
 void ZKLook::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     g.fillAll (label.findColour (juce::Label::backgroundColourId));
@@ -126,7 +126,7 @@ void ZKLook::drawLabel (juce::Graphics& g, juce::Label& label)
 
         const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
         const auto maximumLines = juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
-        drawFittedTextOnPixelRows (g, label, label.getText(), textArea, label.getJustificationType(), maximumLines, label.getMinimumHorizontalScale());
+        drawFittedTextOnPixelGrid (g, label, label.getText(), textArea, label.getJustificationType(), maximumLines, label.getMinimumHorizontalScale());
 
         g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
     }

@@ -5,18 +5,18 @@
 namespace vorn
 {
 // Text of a component, laid out as juce::Graphics::drawFittedText lays it out,
-// with each glyph moved by less than half a pixel onto the grid on which the
+// with each glyph moved by at most half a pixel onto the grid on which the
 // software renderer places glyphs in the window that shows the component.
 //
 // The renderer draws a glyph on the pixel row nearest to its baseline, and a
 // baseline exactly half-way between two rows goes up or down by where the
 // repainted region begins. Text whose baseline falls half-way (a 12-pixel
-// font centred in a 12-pixel box does, at 100 %) would sit a row lower when
-// its component repaints alone than when the whole window paints. Across, it
-// places glyphs in 1/256ths of a pixel, cutting off the rest, and a position
-// on a boundary may fall either side of it by rounding. On the grid, text is
-// drawn on the same pixels either way.
-void drawFittedTextOnPixelRows (juce::Graphics& g,
+// font centred in a 12-pixel box does, at 100 %) would sit a row lower or
+// higher when its component repaints alone than when the whole window
+// paints. Across, the renderer places glyphs in 1/256ths of a pixel, cutting
+// off the rest, and a position on a boundary may fall either side of it by
+// rounding. On the grid, text is drawn on the same pixels either way.
+void drawFittedTextOnPixelGrid (juce::Graphics& g,
                                 const juce::Component& component,
                                 const juce::String& text,
                                 juce::Rectangle<int> area,

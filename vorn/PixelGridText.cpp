@@ -1,4 +1,4 @@
-#include "vorn/PixelRowText.h"
+#include "vorn/PixelGridText.h"
 
 #include <cmath>
 
@@ -18,7 +18,7 @@ juce::Point<float> distanceToGlyphGrid (const juce::Component& component, juce::
     return component.getLocalPoint (window, onGrid / pixelsPerUnit) - p;
 }
 
-void drawFittedTextOnPixelRows (juce::Graphics& g,
+void drawFittedTextOnPixelGrid (juce::Graphics& g,
                                 const juce::Component& component,
                                 const juce::String& text,
                                 juce::Rectangle<int> area,
