@@ -56,7 +56,7 @@ protected:
         return image;
     }
 
-    // The pixels where the area repainted alone differs from the full paint.
+    // What a button or label shows, to name it when it fails.
     static juce::String textOf (const juce::Component& component)
     {
         if (auto* button = dynamic_cast<const juce::Button*> (&component))
@@ -68,6 +68,7 @@ protected:
         return {};
     }
 
+    // The pixels where the area repainted alone differs from the full paint.
     static int differingPixels (const juce::Image& fullPaint, const juce::Image& alone, juce::Rectangle<int> area)
     {
         int count = 0;
