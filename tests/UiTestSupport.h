@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <set>
 
 // The framework's own step of its message loop (declared in its Linux
 // messaging code): dispatches what is pending, or returns false at once.
@@ -80,6 +81,32 @@ ComponentType* findInside (juce::Component& parent)
             return found;
 
     return nullptr;
+}
+
+// The colours a drawable paints with: the solid fills of its shapes, and of
+// their strokes where they have one, that are not fully transparent.
+inline std::set<juce::uint32> coloursOf (juce::Component& drawable)
+{
+    std::set<juce::uint32> colours;
+
+    const auto add = [&colours] (const juce::FillType& fill)
+    {
+        if (fill.isColour() && ! fill.colour.isTransparent())
+            colours.insert (fill.colour.getARGB());
+    };
+
+    if (auto* shape = dynamic_cast<juce::DrawableShape*> (&drawable))
+    {
+        add (shape->getFill());
+
+        if (shape->getStrokeType().getStrokeThickness() > 0.0f)
+            add (shape->getStrokeFill());
+    }
+
+    for (auto* child : drawable.getChildren())
+        colours.merge (coloursOf (*child));
+
+    return colours;
 }
 
 // The framework's own file dialog, when one is open on the desktop.

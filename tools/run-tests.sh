@@ -15,9 +15,11 @@ fuzz_seconds=${FUZZ_SECONDS:-20}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 passed=0
+skipped=0
 
-# Runs ctest in a build tree, stops at any failure, and adds its number of
-# tests to the total.
+# Runs ctest in a build tree, stops at any failure, and adds its numbers of
+# tests to the totals: ctest counts the tests that skipped themselves among
+# those that passed, and lists them apart ("(Skipped)").
 run_ctest() {
     ctest --test-dir "$1" --output-on-failure -j "$jobs" | tee "$log"
     count=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
@@ -25,7 +27,9 @@ run_ctest() {
         echo "tests failed in $1"
         exit 1
     fi
-    passed=$((passed + count))
+    not_run=$(grep -c ' (Skipped)$' "$log" || true)
+    passed=$((passed + count - not_run))
+    skipped=$((skipped + not_run))
 }
 
 "$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
@@ -48,6 +52,8 @@ if [ -z "$count" ] || grep -q '^\[  FAILED  \]' "$log"; then
     exit 1
 fi
 passed=$((passed + count))
+tsan_skipped=$(sed -n 's/^\[  SKIPPED \] \([0-9]*\) test.*/\1/p' "$log")
+skipped=$((skipped + ${tsan_skipped:-0}))
 
 # libFuzzer, with AddressSanitizer and UndefinedBehaviorSanitizer. New inputs
 # go to a corpus folder in the build tree; the committed seeds stay as they are.
@@ -73,14 +79,15 @@ done
 "$root/tools/build-windows.sh"
 "$root/tools/test-windows.sh" build build-windows | tee "$log"
 count=$(sed -n 's/^windows: \([0-9]*\) passed, 0 failed.*/\1/p' "$log")
-skipped=$(sed -n 's/^windows: .* \([0-9]*\) skipped$/\1/p' "$log")
+windows_skipped=$(sed -n 's/^windows: .* \([0-9]*\) skipped$/\1/p' "$log")
 if [ -z "$count" ]; then
     echo "tests of the Windows build failed"
     exit 1
 fi
 passed=$((passed + count))
+skipped=$((skipped + ${windows_skipped:-0}))
 
-if [ "${skipped:-0}" -gt 0 ]; then
+if [ "$skipped" -gt 0 ]; then
     echo "$passed passed, 0 failed, $skipped skipped"
 else
     echo "$passed passed, 0 failed"

@@ -124,7 +124,7 @@ same_output() {
         diff "$work/linux.txt" "$work/windows.txt"
 }
 
-# The demo's MIDI through both builds, with the default sounds.
+# The demo, its twelve sounds and its MIDI, through both builds.
 same_demo_render() {
     "$root/tools/render-demo.sh" "$linux_build/Tessaron.so" "$work/demo-linux.wav" &&
         TESSARON_HOST_RUNNER=wine TESSARON_HOST="$windows_build/tools/vsthost/tessaron-host.exe" \
@@ -213,7 +213,7 @@ wineboot -i >/dev/null 2>&1
 
 check "identity as hosts see it" same_output --info
 check "parameters and their display texts" same_output --params
-check "render of the demo with the default sounds" same_demo_render
+check "render of the demo's twelve sounds" same_demo_render
 check "Linux state chunk loads in the Windows build" linux_state_in_windows
 check "Windows state chunk loads in the Linux build" windows_state_in_linux
 check "render of the loaded state" same_state_render

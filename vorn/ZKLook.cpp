@@ -2,6 +2,7 @@
 
 #include "TessaronResources.h"
 #include "vorn/Palette.h"
+#include "vorn/PixelGridText.h"
 
 namespace vorn
 {
@@ -108,7 +109,33 @@ void ZKLook::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, 
     const auto textWidth = width - leftIndent - rightIndent;
 
     if (textWidth > 0)
-        g.drawFittedText (button.getButtonText(), leftIndent, yIndent, textWidth, height - 2 * yIndent, juce::Justification::centred, 2);
+        drawFittedTextOnPixelGrid (g, button, button.getButtonText(), { leftIndent, yIndent, textWidth, height - 2 * yIndent }, juce::Justification::centred, 2, 0.0f);
+}
+
+// The framework's label drawing, with the text on the renderer's pixel grid.
+void ZKLook::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    g.fillAll (label.findColour (juce::Label::backgroundColourId));
+    const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
+
+    if (! label.isBeingEdited())
+    {
+        const auto font = getLabelFont (label);
+        g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
+        g.setFont (font);
+
+        const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+        const auto maximumLines = juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight()));
+        drawFittedTextOnPixelGrid (g, label, label.getText(), textArea, label.getJustificationType(), maximumLines, label.getMinimumHorizontalScale());
+
+        g.setColour (label.findColour (juce::Label::outlineColourId).withMultipliedAlpha (alpha));
+    }
+    else if (label.isEnabled())
+    {
+        g.setColour (label.findColour (juce::Label::outlineColourId));
+    }
+
+    g.drawRect (label.getLocalBounds());
 }
 
 //==============================================================================

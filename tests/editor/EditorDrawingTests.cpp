@@ -1,8 +1,9 @@
 // The editor drawn without a display: its colours, its strips' layout and
 // the painting of the part buttons with their meters and selection.
 
+#include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,50 @@ protected:
         juce::Graphics g (image);
         editor->paintPartButton (g, area, part);
         return image;
+    }
+
+    // The whole window painted at once, as when it opens.
+    juce::Image paintEditor()
+    {
+        juce::Image image (juce::Image::RGB, editor->getWidth(), editor->getHeight(), true);
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+        return image;
+    }
+
+    // The window's area repainted alone, as its peer does it: into an image
+    // of the area's size whose origin is the area's corner.
+    juce::Image paintAlone (juce::Rectangle<int> area)
+    {
+        juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+        juce::Graphics g (image);
+        g.setOrigin (-area.getPosition());
+        editor->paintEntireComponent (g, true);
+        return image;
+    }
+
+    // What a button or label shows, to name it when it fails.
+    static juce::String textOf (const juce::Component& component)
+    {
+        if (auto* button = dynamic_cast<const juce::Button*> (&component))
+            return button->getButtonText();
+
+        if (auto* label = dynamic_cast<const juce::Label*> (&component))
+            return label->getText();
+
+        return {};
+    }
+
+    // The pixels where the area repainted alone differs from the full paint.
+    static int differingPixels (const juce::Image& fullPaint, const juce::Image& alone, juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                count += fullPaint.getPixelAt (area.getX() + x, area.getY() + y) != alone.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
     }
 
     static void expectNear (juce::Colour actual, juce::Colour expected, const std::string& what)
@@ -106,7 +151,7 @@ TEST_F (HeadlessEditor, MeterShowsAsPartColourOverTheStrip)
 
     const Case cases[] = { { 0.0f, 0.0f }, { 0.25f, 0.3f }, { 1.0f, 0.6f }, { 4.0f, 0.6f }, { -0.5f, 0.0f } };
     const int part = 3;
-    const auto inside = vorn::palette::controlBackground.withMultipliedBrightness (0.5f);
+    const auto inside = theme::controlBackground.withMultipliedBrightness (0.5f);
     const auto probe = editor->layout.stripArea (part).getTopLeft() + juce::Point<int> (5, 120);
 
     for (const auto& c : cases)
@@ -119,7 +164,7 @@ TEST_F (HeadlessEditor, MeterShowsAsPartColourOverTheStrip)
 
 TEST_F (HeadlessEditor, SelectedPartIsFramedInItsColour)
 {
-    const auto ring = vorn::palette::lightText.withMultipliedBrightness (0.1f);
+    const auto ring = theme::lightText.withMultipliedBrightness (0.1f);
     const auto area = editor->layout.stripArea (7);
     const auto framePoint = area.getTopLeft() + juce::Point<int> (1, 60);
     const auto insidePoint = area.getTopLeft() + juce::Point<int> (5, 120);
@@ -128,13 +173,13 @@ TEST_F (HeadlessEditor, SelectedPartIsFramedInItsColour)
     auto image = paintStrip (7);
     expectNear (image.getPixelAt (area.getX(), 60 + area.getY()), juce::Colours::black, "edge");
     expectNear (image.getPixelAt (framePoint.x, framePoint.y), ring.overlaidWith (editor->partColours[7].withAlpha (0.6f)), "frame");
-    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), vorn::palette::controlBackground.withMultipliedBrightness (0.9f), "inside");
+    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), theme::controlBackground.withMultipliedBrightness (0.9f), "inside");
     expectNear (image.getPixelAt (area.getCentreX(), area.getBottom() - 5), editor->partColours[7], "colour band");
 
     editor->selectedPart = 0;
     image = paintStrip (7);
     expectNear (image.getPixelAt (framePoint.x, framePoint.y), ring, "frame when not selected");
-    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), vorn::palette::controlBackground.withMultipliedBrightness (0.5f), "inside when not selected");
+    expectNear (image.getPixelAt (insidePoint.x, insidePoint.y), theme::controlBackground.withMultipliedBrightness (0.5f), "inside when not selected");
 }
 
 TEST_F (HeadlessEditor, OpensOnTheStoredPartAndWritesTheSelectionBack)
@@ -166,6 +211,36 @@ TEST_F (HeadlessEditor, TimerShowsTheProcessorsState)
     EXPECT_EQ (editor->presetBar.nameLabel->getText(), "Night Set");
     EXPECT_EQ (editor->topBar.routingButton->getButtonText(), "MULTI");
     EXPECT_EQ (editor->outAmp.valueLabel->getText(), "+0.00 dB");
+}
+
+// A button or caption that repaints alone (a button on hover or click) is
+// drawn into an image whose origin is its own corner, as the window's peer
+// does it; its pixels, the text above all, must be those of the full paint.
+TEST_F (HeadlessEditor, TextRepaintedAloneLooksAsInTheFullPaint)
+{
+    auto& panel = dynamic_cast<SynthEngineComponent&> (*editor->tabs.getCurrentContentComponent());
+    const auto& bar = editor->topBar;
+    const std::initializer_list<juce::Component*> texts = {
+        bar.triggerButton.get(), bar.controlsButton.get(), bar.presetsButton.get(), bar.copyButton.get(),
+        bar.pasteButton.get(), bar.clearMutesButton.get(), bar.clearSolosButton.get(), bar.routingButton.get(),
+        editor->sideLabels.randomLabel.get(), editor->outAmp.captionLabel.get(),
+        panel.osc.carrierCaption.get(), panel.filter.cutoffCaption.get(), panel.ampEnv.attackCurveCaption.get(),
+        panel.out.triggerProbabilityCaption.get()
+    };
+
+    for (const auto scale : { 1.0f, 1.25f, 1.5f, 2.0f })
+    {
+        processor->uiScale = scale;
+        editor->applyUIScale();
+        const auto fullPaint = paintEditor();
+
+        for (auto* text : texts)
+        {
+            const auto area = editor->getLocalArea (text, text->getLocalBounds());
+            EXPECT_EQ (differingPixels (fullPaint, paintAlone (area), area), 0)
+                << textOf (*text) << " at scale " << scale << ", area " << area.toString();
+        }
+    }
 }
 
 TEST_F (HeadlessEditor, ScaleIsATransformOfTheWholeContent)

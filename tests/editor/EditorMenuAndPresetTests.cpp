@@ -5,7 +5,7 @@
 
 #include "engine/CrashLog.h"
 #include "tests/editor/EditorActionFixture.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 
 #include <clocale>
 
@@ -417,7 +417,7 @@ TEST_F (PresetBarActions, ListMenuNumbersFromOneAndColoursTheCurrentPreset)
         EXPECT_EQ (item.text, names[index]);
         EXPECT_TRUE (item.isEnabled);
         EXPECT_FALSE (item.isTicked);
-        EXPECT_EQ (item.colour, item.text == "Kick" ? vorn::palette::highlight : juce::Colour());
+        EXPECT_EQ (item.colour, item.text == "Kick" ? theme::highlight : juce::Colour());
     }
 
     EXPECT_EQ (index, 3);

@@ -1,3 +1,5 @@
+#include "tests/ThemeColours.h"
+#include "tests/UiTestSupport.h"
 #include "tests/editor/SoundPanelFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +85,69 @@ void expectSameColour (juce::Colour actual, juce::Colour expected, const char* w
                  && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
         << what << ": " << actual.toDisplayString (true) << " instead of " << expected.toDisplayString (true);
 }
+// A section's control colour: three quarters of the way from the part colour
+// to the section's accent at alpha 0.7.
+juce::Colour controlColour (juce::Colour partColour, juce::Colour accent)
+{
+    return partColour.interpolatedWith (accent.withAlpha (0.7f), 0.75f);
+}
 } // namespace
+
+TEST (SynthEngineComponent, SectionsAreColouredBetweenThePartColourAndTheirAccent)
+{
+    for (const auto partColour : { juce::Colour (0xffe0484f), juce::Colour (0xff70e0c1).withMultipliedSaturation (0.8f) })
+    {
+        SoundPanelFixture f (4, partColour);
+        auto& p = *f.panel;
+        const auto& r = p.osc.rangeSliders.sliders;
+        const auto& fr = p.filter.rangeSliders.sliders;
+        const auto& ar = p.ampEnv.rangeSliders.sliders;
+        const auto& pr = p.pitchEnv.rangeSliders.sliders;
+
+        const struct
+        {
+            const char* name;
+            juce::Colour accent;
+            std::vector<juce::Slider*> knobs, rangeSliders;
+            std::vector<juce::Label*> captions;
+        } sections[] = {
+            { "OSC", theme::oscAccent, { p.osc.carrierKnob.get(), p.osc.modulatorKnob.get(), p.osc.fmDepthKnob.get(), p.osc.feedbackKnob.get() }, { r[0].get(), r[1].get(), r[2].get(), r[3].get() }, { p.osc.carrierCaption.get(), p.osc.modulatorCaption.get(), p.osc.fmDepthCaption.get(), p.osc.feedbackCaption.get() } },
+            { "FILTER", theme::filterAccent, { p.filter.cutoffKnob.get(), p.filter.resonanceKnob.get(), p.filter.modDepthKnob.get() }, { fr[0].get(), fr[1].get(), fr[2].get() }, { p.filter.cutoffCaption.get(), p.filter.resonanceCaption.get(), p.filter.modDepthCaption.get() } },
+            { "AMP ENV", theme::ampEnvAccent, { p.ampEnv.attackKnob.get(), p.ampEnv.releaseKnob.get(), p.ampEnv.attackCurveKnob.get(), p.ampEnv.releaseCurveKnob.get() }, { ar[0].get(), ar[1].get(), ar[2].get(), ar[3].get() }, { p.ampEnv.attackCaption.get(), p.ampEnv.releaseCaption.get(), p.ampEnv.attackCurveCaption.get(), p.ampEnv.releaseCurveCaption.get() } },
+            { "PITCH ENV", theme::pitchEnvAccent, { p.pitchEnv.releaseKnob.get(), p.pitchEnv.releaseCurveKnob.get(), p.pitchEnv.depthKnob.get() }, { pr[0].get(), pr[1].get(), pr[2].get() }, { p.pitchEnv.releaseCaption.get(), p.pitchEnv.releaseCurveCaption.get(), p.pitchEnv.depthCaption.get() } },
+            { "OUT", theme::outAccent, { p.out.driveKnob.get(), p.out.triggerProbabilityKnob.get(), p.out.velocityRandomKnob.get() }, {}, { p.out.randomCaption.get(), p.out.driveCaption.get(), p.out.triggerProbabilityCaption.get(), p.out.velocityCaption.get() } },
+        };
+
+        for (const auto& section : sections)
+        {
+            const auto expected = controlColour (partColour, section.accent).getARGB();
+            SCOPED_TRACE (juce::String (section.name) + " in " + partColour.toDisplayString (true));
+
+            for (auto* knob : section.knobs)
+                EXPECT_EQ (knob->findColour (juce::Slider::rotarySliderFillColourId).getARGB(), expected);
+
+            for (auto* slider : section.rangeSliders)
+                EXPECT_EQ (slider->findColour (juce::Slider::thumbColourId).getARGB(), expected);
+
+            for (auto* caption : section.captions)
+            {
+                EXPECT_EQ (caption->findColour (juce::Label::textColourId).getARGB(), juce::Colour (expected).withAlpha (0.8f).getARGB()) << caption->getText();
+                EXPECT_FLOAT_EQ (caption->getFont().getHeight(), 12.0f) << caption->getText();
+            }
+        }
+
+        // The switches' icons: lit in their section's colour, dark in the frame colour.
+        using UiTestSupport::coloursOf;
+        EXPECT_EQ (coloursOf (*p.loopOnIcon), std::set<juce::uint32> { controlColour (partColour, theme::pitchEnvAccent).getARGB() });
+        EXPECT_EQ (coloursOf (*p.trackOnIcon), std::set<juce::uint32> { controlColour (partColour, theme::outAccent).getARGB() });
+        EXPECT_EQ (coloursOf (*p.loopOffIcon), std::set<juce::uint32> { theme::frame.getARGB() });
+        EXPECT_EQ (coloursOf (*p.trackOffIcon), std::set<juce::uint32> { theme::frame.getARGB() });
+
+        // The random amount in the part colour at brightness 0.8.
+        EXPECT_EQ (p.out.amountDisplay->findColour (juce::Label::textColourId).getARGB(), partColour.withMultipliedBrightness (0.8f).getARGB());
+        EXPECT_FLOAT_EQ (p.out.amountDisplay->getFont().getHeight(), 12.0f);
+    }
+}
 
 TEST (SynthEngineComponent, EveryControlIsBoundToItsPartsParameterAndOpenToMidiLearn)
 {
@@ -290,20 +354,25 @@ TEST (SynthEngineComponent, SnapshotShowsFramesHeaderBandsAndTopBar)
         juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
+    const auto frameRing = theme::lightText.withMultipliedBrightness (0.1f);
+    const auto frameFill = theme::controlBackground.withMultipliedBrightness (0.5f);
+
     // The "OSC" frame: a black edge, a ring, the fill, then the header band.
     expectSameColour (pixelAt (image, 5, 180), juce::Colours::black, "frame edge");
-    expectSameColour (pixelAt (image, 6, 180), p.frameRingColour, "frame ring");
-    expectSameColour (pixelAt (image, 8, 180), p.frameFillColour, "frame fill");
-    expectSameColour (pixelAt (image, 8, 48), p.frameFillColour.overlaidWith (p.osc.controlColour), "OSC header band");
+    expectSameColour (pixelAt (image, 6, 180), frameRing, "frame ring");
+    expectSameColour (pixelAt (image, 8, 180), frameFill, "frame fill");
+    expectSameColour (pixelAt (image, 8, 48), frameFill.overlaidWith (controlColour (f.partColour, theme::oscAccent)), "OSC header band");
     expectSameColour (pixelAt (image, 170, 73), pixelAt (image, 8, 48), "OSC header band right end");
-    expectSameColour (pixelAt (image, 8, 76), p.frameFillColour, "below the OSC header band");
+    expectSameColour (pixelAt (image, 8, 76), frameFill, "below the OSC header band");
 
     // Every section's band in its own colour, over the frame fill.
-    const juce::Colour bandColours[] = { p.osc.controlColour, p.filter.controlColour, p.ampEnv.controlColour, p.pitchEnv.controlColour, p.out.controlColour };
+    const juce::Colour bandColours[] = { controlColour (f.partColour, theme::oscAccent), controlColour (f.partColour, theme::filterAccent),
+                                         controlColour (f.partColour, theme::ampEnvAccent), controlColour (f.partColour, theme::pitchEnvAccent),
+                                         controlColour (f.partColour, theme::outAccent) };
 
     for (int section = 0; section < 5; ++section)
         expectSameColour (pixelAt (image, 10 + 170 * section, 48),
-                          p.frameFillColour.overlaidWith (bandColours[section]),
+                          frameFill.overlaidWith (bandColours[section]),
                           "section header band");
 
     // The top bar's first row in the part colour.
@@ -311,5 +380,5 @@ TEST (SynthEngineComponent, SnapshotShowsFramesHeaderBandsAndTopBar)
         expectSameColour (pixelAt (image, x, 5), f.partColour, "top bar first row");
 
     // The panel's background around the frames.
-    expectSameColour (pixelAt (image, 2, 200), p.backgroundColour, "background");
+    expectSameColour (pixelAt (image, 2, 200), theme::controlBackground.withMultipliedBrightness (0.8f), "background");
 }

@@ -2,7 +2,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "TessaronResources.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 
 #include <optional>
 #include <vector>
@@ -40,12 +40,12 @@ const EmbeddedImage embeddedImages[] = {
     { TESSARON_IMAGE (loop_icon), 200, 200, white, 18, 18 },
     { TESSARON_IMAGE (track_icon), 200, 200, white, 18, 18 },
     { TESSARON_IMAGE (random_icon), 200, 200, white, 22, 22 },
-    { TESSARON_IMAGE (save_icon), 200, 200, vorn::palette::highlight, 20, 20 },
+    { TESSARON_IMAGE (save_icon), 200, 200, theme::highlight, 20, 20 },
     { TESSARON_IMAGE (arrow_left), 200, 200, white, 16, 16 },
     { TESSARON_IMAGE (arrow_left_pressed), 200, 200, white, 16, 16 },
     { TESSARON_IMAGE (arrow_right), 200, 200, white, 16, 16 },
     { TESSARON_IMAGE (arrow_right_pressed), 200, 200, white, 16, 16 },
-    { TESSARON_IMAGE (cog_icon), 200, 200, vorn::palette::highlight, 22, 22 },
+    { TESSARON_IMAGE (cog_icon), 200, 200, theme::highlight, 22, 22 },
     { TESSARON_IMAGE (product_logo), 600, 90, std::nullopt, 172, 32 },
     { TESSARON_IMAGE (maker_logo), 350, 108, std::nullopt, 832, 32 },
 };
@@ -219,7 +219,7 @@ TEST (EmbeddedImages, FontLoadsAsTypeface)
 // without smoothing so that every pixel can be judged.
 
 const juce::Colour darkGround { 0xff131313 };
-const juce::Colour sampleColours[] = { vorn::palette::filterAccent, vorn::palette::outAccent, vorn::palette::frame };
+const juce::Colour sampleColours[] = { theme::filterAccent, theme::outAccent, theme::frame };
 
 juce::Image enlarged (const juce::Image& image, int factor)
 {

@@ -1,7 +1,7 @@
 #include "TessaronResources.h"
 #include "tests/vorn/LookTestSupport.h"
 #include "vorn/ControlFactories.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 #include "vorn/ZKLook.h"
 #include "vorn/ZKTransparentLook.h"
 
@@ -105,17 +105,17 @@ TEST_F (MainLook, PopupMenuDrawing)
     }
     looktest::save (image, "popup_menu");
 
-    EXPECT_TRUE (pixelIs (image, 0, 30, vorn::palette::frame));
-    EXPECT_TRUE (pixelIs (image, 1, 30, vorn::palette::frame));
-    EXPECT_TRUE (pixelIs (image, 2, 30, vorn::palette::controlBackground));
-    EXPECT_TRUE (pixelIs (image, 110, 30, vorn::palette::controlBackground));
-    EXPECT_TRUE (pixelIs (image, 110, 10, vorn::palette::lightText)) << "highlighted item bar";
+    EXPECT_TRUE (pixelIs (image, 0, 30, theme::frame));
+    EXPECT_TRUE (pixelIs (image, 1, 30, theme::frame));
+    EXPECT_TRUE (pixelIs (image, 2, 30, theme::controlBackground));
+    EXPECT_TRUE (pixelIs (image, 110, 30, theme::controlBackground));
+    EXPECT_TRUE (pixelIs (image, 110, 10, theme::lightText)) << "highlighted item bar";
 
     // Down arrow: (15.2, 4.8), (24.8, 4.8), (20, 9.6); up arrow: mirrored.
-    EXPECT_TRUE (pixelIs (image, 19, 40 + 6, vorn::palette::lightText));
-    EXPECT_FALSE (pixelIs (image, 19, 40 + 11, vorn::palette::lightText));
-    EXPECT_TRUE (pixelIs (image, 60 + 19, 40 + 8, vorn::palette::lightText));
-    EXPECT_FALSE (pixelIs (image, 60 + 19, 40 + 3, vorn::palette::lightText));
+    EXPECT_TRUE (pixelIs (image, 19, 40 + 6, theme::lightText));
+    EXPECT_FALSE (pixelIs (image, 19, 40 + 11, theme::lightText));
+    EXPECT_TRUE (pixelIs (image, 60 + 19, 40 + 8, theme::lightText));
+    EXPECT_FALSE (pixelIs (image, 60 + 19, 40 + 3, theme::lightText));
 }
 
 // A flat framed button that sinks while pressed or on, with its text in the
@@ -123,7 +123,7 @@ TEST_F (MainLook, PopupMenuDrawing)
 TEST_F (MainLook, TextButtonStates)
 {
     const juce::Colour onColour { 0xffff2020 };
-    const auto sunkenFill = vorn::palette::controlBackground.withMultipliedBrightness (0.8f);
+    const auto sunkenFill = theme::controlBackground.withMultipliedBrightness (0.8f);
 
     struct Case
     {
@@ -135,10 +135,10 @@ TEST_F (MainLook, TextButtonStates)
     };
 
     for (const auto& c : {
-             Case { "idle", juce::Button::buttonNormal, false, true, vorn::palette::frame, vorn::palette::controlBackground, vorn::palette::controlBackground, false },
-             Case { "pressed", juce::Button::buttonDown, false, true, juce::Colours::black, vorn::palette::frame, sunkenFill, true },
-             Case { "on", juce::Button::buttonNormal, true, true, juce::Colours::black, vorn::palette::frame, sunkenFill, true },
-             Case { "disabled", juce::Button::buttonNormal, false, false, vorn::palette::frame, vorn::palette::controlBackground, vorn::palette::controlBackground, false } })
+             Case { "idle", juce::Button::buttonNormal, false, true, theme::frame, theme::controlBackground, theme::controlBackground, false },
+             Case { "pressed", juce::Button::buttonDown, false, true, juce::Colours::black, theme::frame, sunkenFill, true },
+             Case { "on", juce::Button::buttonNormal, true, true, juce::Colours::black, theme::frame, sunkenFill, true },
+             Case { "disabled", juce::Button::buttonNormal, false, false, theme::frame, theme::controlBackground, theme::controlBackground, false } })
     {
         auto button = vorn::createTextButton ("PLAY", onColour);
         button->setBounds (0, 0, 60, 20);
@@ -152,7 +152,7 @@ TEST_F (MainLook, TextButtonStates)
         EXPECT_TRUE (pixelIs (image, 2, 10, c.fill)) << c.name;
 
         const auto text = brightestChannels (image, { 10, 4, 40, 12 });
-        const auto expected = c.textInOnColour ? onColour : vorn::palette::lightText;
+        const auto expected = c.textInOnColour ? onColour : theme::lightText;
         const auto brightness = c.enabled ? 1.0f : 0.5f;
         EXPECT_GT (text.getRed(), expected.getRed() * brightness * 0.8f) << c.name;
         EXPECT_LT (text.getRed(), expected.getRed() * brightness * 1.1f + 30) << c.name;
@@ -171,7 +171,7 @@ TEST_F (MainLook, DisabledComboBoxHasNoArrow)
 
         EXPECT_TRUE (pixelIs (image, 0, 10, juce::Colours::black));
         EXPECT_TRUE (pixelIs (image, 50, 18, juce::Colours::black)) << "bottom strip";
-        EXPECT_TRUE (pixelIs (image, 2, 10, vorn::palette::frame));
+        EXPECT_TRUE (pixelIs (image, 2, 10, theme::frame));
 
         // The arrow button takes the right end: its triangle sits at half width, 0.4 to 0.7 down.
         const auto arrowArea = juce::Rectangle<int> (80, 8, 20, 4);
@@ -253,7 +253,7 @@ TEST_F (MainLook, SmallLabelIsACentredTransparentCaption)
         EXPECT_FALSE (label->getWantsKeyboardFocus());
         EXPECT_EQ (label->getJustificationType(), juce::Justification (juce::Justification::centred));
         EXPECT_FLOAT_EQ (label->getFont().getHeight(), 10.0f);
-        EXPECT_EQ (label->findColour (juce::Label::textColourId), vorn::palette::lightText);
+        EXPECT_EQ (label->findColour (juce::Label::textColourId), theme::lightText);
 
         label->setBounds (0, 0, 60, 30);
         const auto image = looktest::snapshot (*label, juce::String ("small_label_") + text);

@@ -1,6 +1,6 @@
 #include "engine/TessaronAudioProcessor.h"
 #include "tests/UiTestSupport.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 #include "vorn/ParameterAttachments.h"
 #include "vorn/ParameterControlFactories.h"
 
@@ -12,15 +12,15 @@ using UiTestSupport::mouseEventOn;
 
 TEST (ParameterControlFactories, KnobIsAPlainVerticalDragKnobUntilAttached)
 {
-    const auto knob = vorn::createKnob (vorn::palette::filterAccent);
+    const auto knob = vorn::createKnob (theme::filterAccent);
 
     EXPECT_EQ (knob->getSliderStyle(), juce::Slider::RotaryVerticalDrag);
     EXPECT_EQ (knob->getMinimum(), 0.0);
     EXPECT_EQ (knob->getMaximum(), 1.0);
     EXPECT_EQ (knob->getInterval(), 0.001);
     EXPECT_EQ (knob->getTextBoxPosition(), juce::Slider::NoTextBox);
-    EXPECT_EQ (knob->findColour (juce::Slider::backgroundColourId), vorn::palette::controlBackground.withAlpha (0.0f));
-    EXPECT_EQ (knob->findColour (juce::Slider::rotarySliderFillColourId), vorn::palette::filterAccent);
+    EXPECT_EQ (knob->findColour (juce::Slider::backgroundColourId), theme::controlBackground.withAlpha (0.0f));
+    EXPECT_EQ (knob->findColour (juce::Slider::rotarySliderFillColourId), theme::filterAccent);
     EXPECT_FALSE (knob->getWantsKeyboardFocus());
     EXPECT_NE (knob->getCachedComponentImage(), nullptr); // repainted from its cached image
     EXPECT_TRUE (knob->getParameterID().isEmpty());
@@ -31,15 +31,15 @@ TEST (ParameterControlFactories, KnobIsAPlainVerticalDragKnobUntilAttached)
 // colour.
 TEST (ParameterControlFactories, ButtonIsAnOnOffSwitchOnTheDarkFace)
 {
-    const auto button = vorn::createButton ("LOOP", vorn::palette::pitchEnvAccent);
+    const auto button = vorn::createButton ("LOOP", theme::pitchEnvAccent);
     button->setBounds (0, 0, 40, 20);
     button->setVisible (true);
 
     EXPECT_EQ (button->getButtonText(), "LOOP");
-    EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId), vorn::palette::controlBackground);
-    EXPECT_EQ (button->findColour (juce::TextButton::buttonOnColourId), vorn::palette::controlBackground);
-    EXPECT_EQ (button->findColour (juce::TextButton::textColourOnId), vorn::palette::pitchEnvAccent);
-    EXPECT_EQ (button->findColour (juce::TextButton::textColourOffId), vorn::palette::lightText);
+    EXPECT_EQ (button->findColour (juce::TextButton::buttonColourId), theme::controlBackground);
+    EXPECT_EQ (button->findColour (juce::TextButton::buttonOnColourId), theme::controlBackground);
+    EXPECT_EQ (button->findColour (juce::TextButton::textColourOnId), theme::pitchEnvAccent);
+    EXPECT_EQ (button->findColour (juce::TextButton::textColourOffId), theme::lightText);
     EXPECT_FALSE (button->getWantsKeyboardFocus());
 
     for (const bool expectedState : { true, false, true })
@@ -55,7 +55,7 @@ TEST (ParameterControlFactories, ButtonIsAnOnOffSwitchOnTheDarkFace)
 // is asked for (none could open here without a display).
 TEST (ParameterControlFactories, AltPressOnAnUnboundButtonIsAnOrdinaryPress)
 {
-    const auto button = vorn::createButton ("M", vorn::palette::outAccent);
+    const auto button = vorn::createButton ("M", theme::outAccent);
     button->setBounds (0, 0, 40, 20);
     button->setVisible (true);
 

@@ -1,7 +1,7 @@
 #include "TessaronResources.h"
 #include "tests/UiTestSupport.h"
 #include "vorn/FilterModeDisplay.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ TEST (FilterModeDisplay, DrawsTheDiscsWithoutAnImageBeforeItsImagesAreBuilt)
     display.parameterChanged ("C_Filter_Mode", 2.0f);
 
     const auto image = snapshotOf (display);
-    const auto inner = vorn::palette::controlBackground.withMultipliedBrightness (0.3f);
+    const auto inner = theme::controlBackground.withMultipliedBrightness (0.3f);
     const auto glossAt = [] (int y)
     { return juce::Colours::white.withAlpha (0.15f * (1.0f - ((float) y + 0.5f) / 37.5f)); };
 
@@ -64,8 +64,8 @@ TEST (FilterModeDisplay, DrawsTheDiscsWithoutAnImageBeforeItsImagesAreBuilt)
     EXPECT_EQ (image.getPixelAt (5, 25).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (25, 5).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (44, 25).getAlpha(), 0);
-    EXPECT_TRUE (coloursAreClose (image.getPixelAt (7, 25), vorn::palette::frame));
-    EXPECT_TRUE (coloursAreClose (image.getPixelAt (42, 25), vorn::palette::frame));
+    EXPECT_TRUE (coloursAreClose (image.getPixelAt (7, 25), theme::frame));
+    EXPECT_TRUE (coloursAreClose (image.getPixelAt (42, 25), theme::frame));
 
     // Inner disc (8, 8, 34, 34) under the gloss, and no image in the middle.
     for (const auto& point : { juce::Point<int> (9, 25), juce::Point<int> (25, 25), juce::Point<int> (25, 40), juce::Point<int> (25, 10) })

@@ -1,5 +1,5 @@
 #include "tests/vorn/LookTestSupport.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 #include "vorn/ZKLook.h"
 
 using looktest::pixelIs;
@@ -13,8 +13,8 @@ protected:
     vorn::ZKLook look { &uiScale };
 };
 
-const auto light = vorn::palette::lightText;
-const auto dark = vorn::palette::controlBackground;
+const auto light = theme::lightText;
+const auto dark = theme::controlBackground;
 } // namespace
 
 // A light slot inside a dark border that is 1 pixel wide only when the bar is

@@ -1,5 +1,5 @@
 #include "tests/vorn/LookTestSupport.h"
-#include "vorn/Palette.h"
+#include "tests/ThemeColours.h"
 #include "vorn/ZKBipolarLook.h"
 
 #include <cmath>
@@ -219,9 +219,9 @@ TEST_F (SliderDrawing, RangeBarGrowsFromTheMiddle)
         const auto centreLine = x + (width - 2) / 2;
 
         EXPECT_TRUE (pixelIs (image, centreLine, row, bar)) << "value " << c.value;
-        EXPECT_TRUE (pixelIs (image, x, row, vorn::palette::frame)) << "value " << c.value;
-        EXPECT_TRUE (pixelIs (image, x + width - 1, row, vorn::palette::frame)) << "value " << c.value;
-        EXPECT_TRUE (pixelIs (image, centreLine, 0, vorn::palette::frame)) << "value " << c.value;
+        EXPECT_TRUE (pixelIs (image, x, row, theme::frame)) << "value " << c.value;
+        EXPECT_TRUE (pixelIs (image, x + width - 1, row, theme::frame)) << "value " << c.value;
+        EXPECT_TRUE (pixelIs (image, centreLine, 0, theme::frame)) << "value " << c.value;
 
         for (int px = x + 2; px < x + width - 2; ++px)
         {

@@ -12,6 +12,9 @@ void writeLE (std::ofstream& out, uint32_t value, int numBytes)
 }
 } // namespace
 
+// Float samples are not PCM: their format chunk is the extended one, with the
+// size of its (here empty) extension, and a "fact" chunk gives the length in
+// frames.
 bool writeWavFile (const std::string& path, const std::vector<std::vector<float>>& channels, double sampleRate)
 {
     std::ofstream out (path, std::ios::binary);
@@ -24,17 +27,26 @@ bool writeWavFile (const std::string& path, const std::vector<std::vector<float>
     const auto rate = static_cast<uint32_t> (sampleRate);
     const uint32_t bytesPerSample = 4;
     const auto dataSize = numFrames * numChannels * bytesPerSample;
+    const uint32_t formatSize = 18, factSize = 4;
 
     out.write ("RIFF", 4);
-    writeLE (out, 36 + dataSize, 4);
-    out.write ("WAVEfmt ", 8);
-    writeLE (out, 16, 4);
+    writeLE (out, 4 + (8 + formatSize) + (8 + factSize) + (8 + dataSize), 4);
+    out.write ("WAVE", 4);
+
+    out.write ("fmt ", 4);
+    writeLE (out, formatSize, 4);
     writeLE (out, 3, 2); // IEEE float
     writeLE (out, numChannels, 2);
     writeLE (out, rate, 4);
     writeLE (out, rate * numChannels * bytesPerSample, 4);
     writeLE (out, numChannels * bytesPerSample, 2);
     writeLE (out, 32, 2);
+    writeLE (out, 0, 2); // no extension
+
+    out.write ("fact", 4);
+    writeLE (out, factSize, 4);
+    writeLE (out, numFrames, 4);
+
     out.write ("data", 4);
     writeLE (out, dataSize, 4);
 
