@@ -191,6 +191,7 @@ public:
     UserActionUndoSteps undoSteps { processor.parameters, processor.undoManager };
 
 private:
+    void fitHolderWindowToEditor();
     void buildPart (int part);
     void addTopBar();
     void addOutAmp();
