@@ -89,14 +89,10 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     processor.selectedPart = selectedPart;
 
     // The looks are members and go before the base classes: no component and
-    // no default may point at them afterwards.
+    // no default may point at them afterwards. Another open window of the
+    // instrument keeps its look as the default.
     setLookAndFeel (nullptr);
-
-    if (&juce::Desktop::getInstance().getDefaultLookAndFeel() == &mainLook)
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
+    vorn::ZKLook::releaseDefaultLook (mainLook);
 }
 
 //==============================================================================
