@@ -80,14 +80,13 @@ void ZKLook::makeDefaultLook (ZKLook& look)
 
 void ZKLook::releaseDefaultLook (ZKLook& look)
 {
-    JUCE_ASSERT_MESSAGE_THREAD
-
     auto& looks = defaultLooks();
     const auto found = std::find (looks.begin(), looks.end(), &look);
 
     if (found == looks.end())
         return;
 
+    JUCE_ASSERT_MESSAGE_THREAD
     looks.erase (found);
 
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look)
