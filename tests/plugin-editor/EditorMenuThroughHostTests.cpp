@@ -38,8 +38,9 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
 // editor, unpainted for that long, lets go of its drawing buffer, so that
 // the step's paint is the first one after it.
 //
-// Keys sent to the menus under Xvfb are now and then lost. Until "+10%" is
-// chosen the menus are closed and opened again; Return is pressed again
+// Keys sent to the menus under Xvfb are now and then lost, and a menu
+// closes itself when the window loses the focus for a moment. Until "+10%"
+// is chosen the menus are closed and opened again; Return is pressed again
 // only while the sub-menu still shows, so the step is never taken twice.
 ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& window)
 {
@@ -80,18 +81,17 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
             idleUntil (window, menusShow (0), 2.0);
         }
 
-        if (! menusShow (0)())
+        // Menus also close when the window loses the focus for a moment; a
+        // step that was chosen reaches the windows within the next idle calls.
+        if (! menusShow (0)() || ! idleUntil (window, stepReachedTheWindows, 10.0))
             continue;
-
-        if (! idleUntil (window, stepReachedTheWindows, 10.0))
-            return ::testing::AssertionFailure() << "the menus closed, but no step reached the windows";
 
         // Whatever the host still sends arrives, and the plug-in answers it.
         window.idle (0.5);
         return ::testing::AssertionSuccess();
     }
 
-    return ::testing::AssertionFailure() << "the menus did not take the keys";
+    return ::testing::AssertionFailure() << "no step was chosen in the menus";
 }
 
 TEST (EditorMenuThroughHost, ScaleStepResizesTheWindowsHoweverTheHostAnswers)
