@@ -96,14 +96,10 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     processor.detachClosingEditor (*this);
 
     // The looks are members and go before the base classes: no component and
-    // no default may point at them afterwards.
+    // no default may point at them afterwards. Another open window of the
+    // instrument keeps its look as the default.
     setLookAndFeel (nullptr);
-
-    if (&juce::Desktop::getInstance().getDefaultLookAndFeel() == &mainLook)
-    {
-        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
-        juce::Typeface::clearTypefaceCache();
-    }
+    vorn::ZKLook::releaseDefaultLook (mainLook);
 }
 
 //==============================================================================
@@ -232,11 +228,35 @@ void TessaronAudioProcessorEditor::applyUIScale()
     {
         content.setTransform ({});
         setBounds (getX(), getY(), layout.editorWidth, layout.editorHeight);
-        return;
+    }
+    else
+    {
+        content.setTransform (juce::AffineTransform::scale (scale));
+        setBounds (getX(), getY(), (int) (scale * (float) layout.editorWidth), (int) (scale * (float) layout.editorHeight));
     }
 
-    content.setTransform (juce::AffineTransform::scale (scale));
-    setBounds (getX(), getY(), (int) (scale * (float) layout.editorWidth), (int) (scale * (float) layout.editorHeight));
+    fitHolderWindowToEditor();
+}
+
+// The plug-in client holds the editor in a window of its own and asks the
+// host for the editor's new size. On Linux it leaves that window's bounds at
+// the old size until the X server reports the resize back, and meanwhile the
+// framework may apply those old bounds to the window again (the first paint
+// after a few idle seconds does): the window then stays at the old size with
+// the editor cut off. So the holder takes the new size at once, and only the
+// new size is left to apply. Where the client resizes its window itself,
+// this changes nothing.
+void TessaronAudioProcessorEditor::fitHolderWindowToEditor()
+{
+    auto* holder = getParentComponent();
+
+    if (holder == nullptr || ! holder->isOnDesktop())
+        return;
+
+    const auto wanted = holder->getLocalArea (this, getLocalBounds());
+
+    if (holder->getWidth() != wanted.getWidth() || holder->getHeight() != wanted.getHeight())
+        holder->setSize (wanted.getWidth(), wanted.getHeight());
 }
 
 void TessaronAudioProcessorEditor::resized()

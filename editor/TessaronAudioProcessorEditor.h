@@ -198,6 +198,7 @@ public:
     SaveMessages saveMessages { *this };
 
 private:
+    void fitHolderWindowToEditor();
     void buildPart (int part);
     void addTopBar();
     void addOutAmp();

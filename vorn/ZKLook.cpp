@@ -4,6 +4,9 @@
 #include "vorn/Palette.h"
 #include "vorn/PixelGridText.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vorn
 {
 namespace
@@ -18,6 +21,19 @@ namespace
     juce::Rectangle<int> localBounds (int width, int height)
     {
         return { 0, 0, width, height };
+    }
+
+    // The looks that were made the default and still exist, oldest first.
+    std::vector<ZKLook*>& defaultLooks()
+    {
+        static std::vector<ZKLook*> looks;
+        return looks;
+    }
+
+    void setDefaultLook (juce::LookAndFeel* look)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel (look);
+        juce::Typeface::clearTypefaceCache();
     }
 } // namespace
 
@@ -48,12 +64,34 @@ ZKLook::ZKLook (const float* scaleAddress) : uiScale (scaleAddress)
     knobFront = loadImage (TessaronResources::knob_front_svg, TessaronResources::knob_front_svgSize);
 }
 
-ZKLook::~ZKLook() = default;
+ZKLook::~ZKLook()
+{
+    releaseDefaultLook (*this);
+}
 
 void ZKLook::makeDefaultLook (ZKLook& look)
 {
-    juce::LookAndFeel::setDefaultLookAndFeel (&look);
-    juce::Typeface::clearTypefaceCache();
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto& looks = defaultLooks();
+    looks.erase (std::remove (looks.begin(), looks.end(), &look), looks.end());
+    looks.push_back (&look);
+    setDefaultLook (&look);
+}
+
+void ZKLook::releaseDefaultLook (ZKLook& look)
+{
+    auto& looks = defaultLooks();
+    const auto found = std::find (looks.begin(), looks.end(), &look);
+
+    if (found == looks.end())
+        return;
+
+    JUCE_ASSERT_MESSAGE_THREAD
+    looks.erase (found);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &look)
+        setDefaultLook (looks.empty() ? nullptr : looks.back());
 }
 
 float ZKLook::scale() const

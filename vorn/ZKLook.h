@@ -21,6 +21,15 @@ public:
     // before the look was installed would otherwise keep their old typeface.
     static void makeDefaultLook (ZKLook& look);
 
+    // Gives the default back. Several windows of the instrument may be open
+    // in one process, each with its look: when this look is the default, the
+    // newest other look that was made the default and still exists takes
+    // over, so that the other windows' menus and dialogs keep the
+    // instrument's look; the framework's own look comes back only when no
+    // such look is left. A look gives the default back when it is destroyed
+    // at the latest. Message thread only.
+    static void releaseDefaultLook (ZKLook& look);
+
     // The text box that sliders get: a dark backing under the label, and the
     // mouse wheel over it is ignored instead of moving the slider.
     class SliderLabelComp : public juce::Label

@@ -345,4 +345,32 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
         EXPECT_FALSE (processor->parameters.state.hasProperty ("C_Sound_Name"));
     }
 }
+
+// A second instance's window opens beside this one and closes again: this
+// window's menus and dialogs keep its look, as before.
+TEST_F (EditorWindowMenus, ClosingAnotherInstancesWindowLeavesTheMenusAndDialogsTheirLook)
+{
+    {
+        TessaronAudioProcessor otherProcessor;
+        std::unique_ptr<juce::AudioProcessorEditor> otherEditor (otherProcessor.createEditorIfNeeded());
+        otherEditor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        otherEditor->setVisible (true);
+        runMessagesFor (100);
+    }
+
+    runMessagesFor (100);
+    openMainMenu();
+    EXPECT_EQ (&openMenuWindow()->getLookAndFeel(), &editor->mainLook);
+    pressKeys ({ escape });
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return ! menuIsOpen(); }));
+
+    editor->presetBar.saveButton->triggerClick();
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return openDialog() != nullptr; }));
+    EXPECT_EQ (&openDialog()->getLookAndFeel(), &editor->mainLook);
+    openDialog()->exitModalState (0);
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return openDialog() == nullptr; }));
+}
 } // namespace

@@ -23,6 +23,21 @@
 class EditorWindow
 {
 public:
+    // How the host answers the plug-in's audioMasterSizeWindow.
+    enum class SizeWindowAnswer
+    {
+        // Resizes its window at once and says yes.
+        resizeAtOnce,
+        // Says yes and resizes, as Ardour does, its window and the plug-in's
+        // own window from a second X connection whose requests reach the X
+        // server only after the plug-in's call has returned (X11 only; the
+        // Win32 window refuses).
+        resizeLateFromSecondConnection,
+        // Says no ("sizeWindow" is not among its abilities): the plug-in
+        // resizes its own window.
+        refuse
+    };
+
     struct Pixels
     {
         int width = 0;
@@ -32,7 +47,7 @@ public:
         uint32_t at (int x, int y) const { return rgb[static_cast<size_t> (y * width + x)]; }
     };
 
-    explicit EditorWindow (VstHost& host);
+    explicit EditorWindow (VstHost& host, SizeWindowAnswer answer = SizeWindowAnswer::resizeAtOnce);
     ~EditorWindow();
 
     EditorWindow (const EditorWindow&) = delete;
@@ -45,6 +60,10 @@ public:
     // The size of the window's inside as the window system has it now.
     std::pair<int, int> actualSize() const;
 
+    // The size of the window that the plug-in made inside the host's window,
+    // as the window system has it now.
+    std::pair<int, int> pluginWindowSize() const;
+
     // Waits, calling effEditIdle every 20 ms and answering the window's events.
     void idle (double seconds);
 
@@ -55,20 +74,33 @@ public:
     // steps so that the plug-in's message thread sees each of them.
     void click (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY);
+    // Moves the pointer there, also outside the window.
+    void movePointer (int x, int y) { moveMouse (x, y); }
 
     // Presses and releases a key (an X keysym, such as XK_Down) where the
     // keyboard focus is; X11 only.
     void pressKey (unsigned long keysym);
+
+    // How many top-level windows the screen shows: the plug-in's menus add
+    // theirs; X11 only.
+    int countShownTopLevelWindows() const;
 
     // The X11 window id, or the Win32 window handle.
     std::uintptr_t windowId() const { return window; }
 
 private:
     void moveMouse (int x, int y);
+    // Sends an editor request to the plug-in, then whatever the host held
+    // back while the plug-in handled it.
+    void dispatchToEditor (int opcode, void* ptr = nullptr);
+    // The only child of the host's window: the plug-in's own window, or 0.
+    std::uintptr_t findPluginWindow() const;
     void pressButton (bool down);
 
     VstHost& host;
     void* display = nullptr; // ::Display* (X11 only)
+    // The second connection of resizeLateFromSecondConnection, or none.
+    void* lateDisplay = nullptr; // ::Display* (X11 only)
     std::uintptr_t window = 0;
     // Written by the plug-in's message thread when it asks for a new size.
     std::atomic<int> width { 0 };

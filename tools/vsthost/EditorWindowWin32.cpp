@@ -85,7 +85,9 @@ void sendMouseInput (DWORD flags, LONG x = 0, LONG y = 0)
 }
 } // namespace
 
-EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
+// The Win32 window always refuses audioMasterSizeWindow and follows the
+// editor's size in idle() instead.
+EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer) : host (hostToUse)
 {
     int editorWidth = 0, editorHeight = 0;
 
@@ -118,6 +120,13 @@ std::pair<int, int> EditorWindow::actualSize() const
 {
     RECT inside {};
     GetClientRect (asWindow (window), &inside);
+    return { inside.right - inside.left, inside.bottom - inside.top };
+}
+
+std::pair<int, int> EditorWindow::pluginWindowSize() const
+{
+    RECT inside {};
+    GetClientRect (GetWindow (asWindow (window), GW_CHILD), &inside);
     return { inside.right - inside.left, inside.bottom - inside.top };
 }
 
@@ -207,4 +216,9 @@ void EditorWindow::pressButton (bool down)
 void EditorWindow::pressKey (unsigned long)
 {
     throw VstHost::Error ("key presses are sent only by the Linux host");
+}
+
+int EditorWindow::countShownTopLevelWindows() const
+{
+    throw VstHost::Error ("top-level windows are counted only by the Linux host");
 }

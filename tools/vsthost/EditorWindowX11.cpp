@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -20,6 +21,23 @@ void pause (double seconds)
 constexpr double idleInterval = 0.02;
 constexpr double mouseStepPause = 0.06;
 
+std::vector<Window> childrenOf (::Display* display, Window parent)
+{
+    Window root = 0, parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int numChildren = 0;
+
+    if (XQueryTree (display, parent, &root, &parentOfParent, &children, &numChildren) == 0)
+        return {};
+
+    std::vector<Window> result (children, children + numChildren);
+
+    if (children != nullptr)
+        XFree (children);
+
+    return result;
+}
+
 // Screenshot files go through ImageMagick; the path is quoted for the shell.
 std::string quoted (const std::string& text)
 {
@@ -32,12 +50,23 @@ std::string quoted (const std::string& text)
 }
 } // namespace
 
-EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
+EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer answer) : host (hostToUse)
 {
     display = XOpenDisplay (nullptr);
 
     if (display == nullptr)
         throw VstHost::Error ("cannot open the X display: is DISPLAY set?");
+
+    if (answer == SizeWindowAnswer::resizeLateFromSecondConnection)
+    {
+        lateDisplay = XOpenDisplay (nullptr);
+
+        if (lateDisplay == nullptr)
+        {
+            XCloseDisplay (asDisplay (display));
+            throw VstHost::Error ("cannot open a second connection to the X display");
+        }
+    }
 
     ERect* rect = nullptr;
 
@@ -67,15 +96,31 @@ EditorWindow::EditorWindow (VstHost& hostToUse) : host (hostToUse)
     }
 
     // The plug-in asks for another size when its editor is resized.
-    host.onSizeWindow = [this] (int newWidth, int newHeight)
+    if (answer != SizeWindowAnswer::refuse)
     {
-        width = newWidth;
-        height = newHeight;
-        XResizeWindow (asDisplay (display), window, static_cast<unsigned> (newWidth), static_cast<unsigned> (newHeight));
-        XFlush (asDisplay (display));
-    };
+        host.onSizeWindow = [this] (int newWidth, int newHeight)
+        {
+            width = newWidth;
+            height = newHeight;
+            const auto w = static_cast<unsigned> (newWidth), h = static_cast<unsigned> (newHeight);
 
-    host.dispatch (effEditOpen, 0, 0, reinterpret_cast<void*> (window));
+            if (lateDisplay == nullptr)
+            {
+                XResizeWindow (asDisplay (display), window, w, h);
+                XFlush (asDisplay (display));
+                return;
+            }
+
+            // These wait in the second connection's queue until idle() sends
+            // them, after the plug-in's call has returned.
+            XResizeWindow (asDisplay (lateDisplay), window, w, h);
+
+            if (const auto pluginWindow = findPluginWindow())
+                XResizeWindow (asDisplay (lateDisplay), pluginWindow, w, h);
+        };
+    }
+
+    dispatchToEditor (effEditOpen, reinterpret_cast<void*> (window));
     idle (0.2);
 }
 
@@ -84,9 +129,37 @@ EditorWindow::~EditorWindow()
     host.dispatch (effEditClose);
     host.onSizeWindow = nullptr;
 
+    if (lateDisplay != nullptr)
+        XCloseDisplay (asDisplay (lateDisplay));
+
     auto* d = asDisplay (display);
     XDestroyWindow (d, window);
     XCloseDisplay (d);
+}
+
+void EditorWindow::dispatchToEditor (int opcode, void* ptr)
+{
+    host.dispatch (opcode, 0, 0, ptr);
+
+    if (lateDisplay != nullptr)
+        XFlush (asDisplay (lateDisplay));
+}
+
+std::uintptr_t EditorWindow::findPluginWindow() const
+{
+    const auto children = childrenOf (asDisplay (display), window);
+    return children.size() == 1 ? children[0] : 0;
+}
+
+std::pair<int, int> EditorWindow::pluginWindowSize() const
+{
+    XWindowAttributes attributes {};
+    const auto pluginWindow = findPluginWindow();
+
+    if (pluginWindow == 0 || XGetWindowAttributes (asDisplay (display), pluginWindow, &attributes) == 0)
+        return { 0, 0 };
+
+    return { attributes.width, attributes.height };
 }
 
 std::pair<int, int> EditorWindow::actualSize() const
@@ -109,7 +182,7 @@ void EditorWindow::idle (double seconds)
             XNextEvent (d, &event);
         }
 
-        host.dispatch (effEditIdle);
+        dispatchToEditor (effEditIdle);
         pause (idleInterval);
     } while (std::chrono::steady_clock::now() < end);
 }
@@ -175,4 +248,20 @@ void EditorWindow::pressKey (unsigned long keysym)
         XFlush (d);
         idle (mouseStepPause);
     }
+}
+
+int EditorWindow::countShownTopLevelWindows() const
+{
+    auto* d = asDisplay (display);
+    int shown = 0;
+
+    for (const auto child : childrenOf (d, DefaultRootWindow (d)))
+    {
+        XWindowAttributes attributes {};
+
+        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable)
+            ++shown;
+    }
+
+    return shown;
 }

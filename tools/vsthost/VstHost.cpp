@@ -174,7 +174,10 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int ind
                 ++host->endEditCount;
             return 0;
         case audioMasterCanDo:
-            return ptr != nullptr && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0 ? 1 : 0;
+            return host != nullptr && host->onSizeWindow && ptr != nullptr
+                           && std::strcmp (static_cast<const char*> (ptr), "sizeWindow") == 0
+                       ? 1
+                       : 0;
         case audioMasterSizeWindow:
             if (host == nullptr || ! host->onSizeWindow)
                 return 0;

@@ -22,6 +22,12 @@ const char* const usage =
     "options:\n"
     "  --rate HZ            sample rate (44100)\n"
     "  --block N            block size (512)\n"
+    "  --size-window HOW    how the host answers the editor's requests for another\n"
+    "                       window size: now (resize this window at once, the\n"
+    "                       default), late (as Ardour does: resize this window and\n"
+    "                       the plug-in's own one from a second X connection, whose\n"
+    "                       requests reach the X server only after the plug-in's\n"
+    "                       request has returned; Linux only) or refuse\n"
     "actions, run in the order given:\n"
     "  --info               identity, flags and counts\n"
     "  --params             every parameter: index, name, label and display text\n"
@@ -108,6 +114,18 @@ VstHost::MidiEvent parseMidi (const std::string& text)
     }
 
     return event;
+}
+
+EditorWindow::SizeWindowAnswer parseSizeWindowAnswer (const std::string& text)
+{
+    if (text == "now")
+        return EditorWindow::SizeWindowAnswer::resizeAtOnce;
+    if (text == "late")
+        return EditorWindow::SizeWindowAnswer::resizeLateFromSecondConnection;
+    if (text == "refuse")
+        return EditorWindow::SizeWindowAnswer::refuse;
+
+    throw Failure ("invalid --size-window '" + text + "': expected now, late or refuse");
 }
 
 std::vector<int> parseChannels (const std::string& text)
@@ -210,6 +228,7 @@ struct Session
     std::vector<VstHost::MidiEvent> queuedMidi;
     std::vector<std::vector<float>> lastRender;
     std::vector<int> wavChannels { 0, 1 };
+    EditorWindow::SizeWindowAnswer sizeWindowAnswer = EditorWindow::SizeWindowAnswer::resizeAtOnce;
     std::unique_ptr<EditorWindow> editor;
     std::unique_ptr<AudioThread> audio;
 
@@ -217,7 +236,7 @@ struct Session
     {
         if (editor == nullptr)
         {
-            editor = std::make_unique<EditorWindow> (host);
+            editor = std::make_unique<EditorWindow> (host, sizeWindowAnswer);
             audio = std::make_unique<AudioThread> (host);
             const auto [width, height] = editor->actualSize();
             // At once: a script waits for this line before it looks at the window.
@@ -373,6 +392,7 @@ int main (int argc, char** argv)
         std::vector<std::pair<std::string, std::string>> actions;
         double sampleRate = 44100.0;
         long blockSize = 512;
+        auto sizeWindowAnswer = EditorWindow::SizeWindowAnswer::resizeAtOnce;
 
         for (int i = 2; i < argc; ++i)
         {
@@ -394,6 +414,8 @@ int main (int argc, char** argv)
                 sampleRate = parseNumber (argument, "sample rate");
             else if (action == "--block")
                 blockSize = parseInteger (argument, "block size");
+            else if (action == "--size-window")
+                sizeWindowAnswer = parseSizeWindowAnswer (argument);
             else
                 actions.emplace_back (action, argument);
         }
@@ -404,7 +426,7 @@ int main (int argc, char** argv)
         VstHost host (libraryPath);
         host.start (sampleRate, static_cast<int> (blockSize));
 
-        Session session { host, sampleRate, {}, {}, { 0, 1 }, {}, {} };
+        Session session { host, sampleRate, {}, {}, { 0, 1 }, sizeWindowAnswer, {}, {} };
 
         for (const auto& [action, argument] : actions)
             session.run (action, argument);
