@@ -51,49 +51,8 @@ const BaseIDs hostOrderIDs {
     "Mute"
 };
 
-const BaseIDs slotOrderIDs {
-    "Carrier_Freq",
-    "Carrier_Freq_Prob",
-    "Modulator_Freq",
-    "Modulator_Freq_Prob",
-    "FM_Depth",
-    "FM_Depth_Prob",
-    "Oscillator_Feedback",
-    "Oscillator_Feedback_Prob",
-    "Cutoff",
-    "Cutoff_Prob",
-    "Resonance",
-    "Resonance_Prob",
-    "Filter_Mode",
-    "Filter_Mod_Depth",
-    "Filter_Mod_Depth_Prob",
-    "Amp_Env_Attack",
-    "Amp_Env_Attack_Prob",
-    "Amp_Env_Release",
-    "Amp_Env_Release_Prob",
-    "Amp_Env_Attack_Curve",
-    "Amp_Env_Attack_Curve_Prob",
-    "Amp_Env_Release_Curve",
-    "Amp_Env_Release_Curve_Prob",
-    "Pitch_Env_Release",
-    "Pitch_Env_Release_Prob",
-    "Pitch_Env_Release_Curve",
-    "Pitch_Env_Release_Curve_Prob",
-    "Pitch_Env_Loop",
-    "Pitch_Env_Depth",
-    "Pitch_Env_Depth_Prob",
-    "Level",
-    "Pan",
-    "Trigger_Probability",
-    "Velocity_Tracking",
-    "Solo",
-    "Mute",
-    "Velocity_Random_Amount",
-    "Drive"
-};
-
-// The sound of the part in panel order, shared by the part lists, the
-// clipboard and the sound files.
+// The sound of the part, section by section, as the pointer slots, the part
+// lists, the clipboard and the sound files begin.
 const BaseIDs soundIDs {
     "Carrier_Freq",
     "Carrier_Freq_Prob",
@@ -133,6 +92,8 @@ BaseIDs soundFollowedBy (std::initializer_list<const char*> rest)
     ids.insert (ids.end(), rest);
     return ids;
 }
+
+const BaseIDs slotOrderIDs = soundFollowedBy ({ "Level", "Pan", "Trigger_Probability", "Velocity_Tracking", "Solo", "Mute", "Velocity_Random_Amount", "Drive" });
 
 juce::StringArray partIDs (const BaseIDs& baseIDs, int part)
 {
