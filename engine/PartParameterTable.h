@@ -14,9 +14,12 @@
 // editor's part lists and of the part clipboard, the next sound-file
 // attribute.
 //
-// Adding a parameter to every part means adding its row here; the host
-// order, the pointers, the randomiser, the part operations, the sound files
-// and the panel's range sliders follow from it.
+// Adding a parameter to every part means adding its row here, with its
+// places in the orders, and naming its pointer slot (and its companion's) in
+// PartSlot, where the audio thread reads it; the checks at the end of this
+// file hold the places and the slots to one another. The host order, the
+// pointers, the randomiser, the part operations, the sound files and the
+// panel's range sliders follow from the row.
 
 // The randomiser list that a parameter joins.
 enum class RandomiserList
