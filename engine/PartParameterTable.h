@@ -76,7 +76,9 @@ using G = PartSection;
 constexpr bool withRange = true, single = false;
 constexpr bool stored = true, notStored = false;
 
-// In host order.
+// In host order. Columns: base identifier, name, label, range, default,
+// value text, random range, pointer slot, randomiser list, section, place in
+// the part lists, place in the clipboard, kept in sound files.
 inline constexpr PartParameterRow rows[] = {
     { &P::carrierFreq, "Carrier Frequency", "Hz", &R::frequencyRange, 220.0f, hertzValueToText, withRange, S::carrierFreq, L::ownPart, G::oscillator, 0, 0, stored },
     { &P::modulatorFreq, "Modulator Frequency", "Hz", &R::frequencyRange, 220.0f, hertzValueToText, withRange, S::modulatorFreq, L::ownPart, G::oscillator, 2, 2, stored },
