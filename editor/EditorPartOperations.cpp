@@ -7,53 +7,33 @@
 
 namespace
 {
-constexpr int partListSize = 36;
+// The places of the random-range companions in an order.
+constexpr std::array<int, numRandomRangesPerPart> getCompanionPlaces (const PartParameterView& view)
+{
+    std::array<int, numRandomRangesPerPart> places {};
+    size_t next = 0;
+    int place = 0;
+
+    for (const auto* row : view)
+    {
+        if (row->hasRandomRange)
+            places[next++] = place + 1;
+
+        place += row->getNumParameters();
+    }
+
+    return places;
+}
+
+constexpr auto companionPlacesInPartList = getCompanionPlaces (PartParameterViews::partListOrder);
 } // namespace
 
-const std::array<int, 14> TessaronAudioProcessorEditor::randomRangePositions { 1, 3, 5, 7, 9, 11, 14, 16, 18, 20, 22, 24, 26, 29 };
-
-int TessaronAudioProcessorEditor::listPositionOfClipboardPosition (int clipboardPosition)
-{
-    // The list holds the random velocity amount at 33 and the trigger
-    // probability at 34; the clipboard holds them the other way round.
-    if (clipboardPosition == 33)
-        return 34;
-
-    if (clipboardPosition == 34)
-        return 33;
-
-    return clipboardPosition;
-}
+const std::array<int, numRandomRangesPerPart> TessaronAudioProcessorEditor::randomRangePositions = companionPlacesInPartList;
 
 void TessaronAudioProcessorEditor::buildPartParameterIdLists()
 {
-    const auto& ids = processor.parameterIDs;
-    const auto withRange = [] (const juce::String& baseID)
-    { return juce::StringArray { baseID, baseID + "_Prob" }; };
-
-    juce::StringArray baseList;
-    for (const auto* ranged : { &ids.carrierFreq, &ids.modulatorFreq, &ids.fmDepth, &ids.oscillatorFeedback, &ids.cutoff, &ids.resonance })
-        baseList.addArray (withRange (*ranged));
-
-    baseList.add (ids.filterMode);
-
-    for (const auto* ranged : { &ids.filterModDepth, &ids.ampEnvAttack, &ids.ampEnvRelease, &ids.ampEnvAttackCurve,
-                                &ids.ampEnvReleaseCurve, &ids.pitchEnvRelease, &ids.pitchEnvReleaseCurve })
-        baseList.addArray (withRange (*ranged));
-
-    baseList.add (ids.pitchEnvLoop);
-    baseList.addArray (withRange (ids.pitchEnvDepth));
-    baseList.addArray ({ ids.level, ids.pan, ids.velocityTracking, ids.velocityRandomAmount, ids.triggerProbability, ids.drive });
-    jassert (baseList.size() == partListSize);
-
     for (int part = 0; part < numParts; ++part)
-    {
-        auto& list = partParameterIds[(size_t) part];
-        list.clear();
-
-        for (const auto& baseID : baseList)
-            list.add (getPartParameterID (baseID, part));
-    }
+        partParameterIds[(size_t) part] = getPartParameterIDs (PartParameterViews::partListOrder, part, processor.parameterIDs);
 }
 
 //==============================================================================
@@ -91,7 +71,7 @@ void TessaronAudioProcessorEditor::cloneSelectedSoundToAll()
 
         const auto& targetList = partParameterIds[(size_t) target];
 
-        for (int position = 0; position < partListSize; ++position)
+        for (int position = 0; position < source.size(); ++position)
             if (auto* parameter = processor.parameters.getParameter (source[position]))
                 setParameterNormalised (targetList[position], parameter->getValue(), skipGestures, processor.parameters);
     }
@@ -102,10 +82,10 @@ void TessaronAudioProcessorEditor::copyPartParameters (int part)
     if (! juce::isPositiveAndBelow (part, numParts))
         return;
 
-    const auto& list = partParameterIds[(size_t) part];
+    const auto clipboardIDs = getPartParameterIDs (PartParameterViews::clipboardOrder, part, processor.parameterIDs);
 
-    for (int position = 0; position < partListSize; ++position)
-        if (auto* parameter = processor.parameters.getParameter (list[listPositionOfClipboardPosition (position)]))
+    for (int position = 0; position < clipboardIDs.size(); ++position)
+        if (auto* parameter = processor.parameters.getParameter (clipboardIDs[position]))
             processor.partClipboard[(size_t) position] = parameter->getValue();
 
     processor.clipboardFilled = true;
@@ -116,12 +96,11 @@ void TessaronAudioProcessorEditor::pastePartParameters (int part)
     if (! processor.clipboardFilled || ! juce::isPositiveAndBelow (part, numParts))
         return;
 
-    const auto& list = partParameterIds[(size_t) part];
+    const auto clipboardIDs = getPartParameterIDs (PartParameterViews::clipboardOrder, part, processor.parameterIDs);
     const auto skipGestures = processor.randomiser.hostIsAbletonLive;
 
-    for (int position = 0; position < partListSize; ++position)
-        setParameterNormalised (list[listPositionOfClipboardPosition (position)], processor.partClipboard[(size_t) position],
-                                skipGestures, processor.parameters);
+    for (int position = 0; position < clipboardIDs.size(); ++position)
+        setParameterNormalised (clipboardIDs[position], processor.partClipboard[(size_t) position], skipGestures, processor.parameters);
 }
 
 void TessaronAudioProcessorEditor::randomiseAllPartSounds()

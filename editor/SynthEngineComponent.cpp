@@ -94,13 +94,14 @@ void SynthEngineComponent::addAndMakeAllVisible (std::initializer_list<juce::Com
         addAndMakeVisible (component);
 }
 
-template <size_t numSliders>
-void SynthEngineComponent::attachRangeSliders (RandomRangeSliders<numSliders>& group,
-                                               const std::array<juce::String, numSliders>& baseIDs,
-                                               juce::LookAndFeel* look)
+template <PartSection section, size_t numSliders>
+void SynthEngineComponent::attachRangeSliders (RandomRangeSliders<numSliders>& group, juce::LookAndFeel* look)
 {
+    constexpr auto ranged = PartParameterViews::withRandomRangeIn (section);
+    static_assert (ranged.count == (int) numSliders, "one range slider for each parameter of the section that has a random range");
+
     for (size_t i = 0; i < numSliders; ++i)
-        addAndAttachSlider (*group.sliders[i], getRangeID (getParameterID (baseIDs[i])));
+        addAndAttachSlider (*group.sliders[i], getRandomRangeID (getParameterID (ranged.rows[i]->getBaseID (processor.parameterIDs))));
 
     group.setStyle (look);
 }
@@ -112,7 +113,7 @@ void SynthEngineComponent::buildOscSection (juce::LookAndFeel* bipolarLook)
     addAndAttachSlider (*osc.modulatorKnob, getParameterID (ids.modulatorFreq));
     addAndAttachSlider (*osc.fmDepthKnob, getParameterID (ids.fmDepth));
     addAndAttachSlider (*osc.feedbackKnob, getParameterID (ids.oscillatorFeedback));
-    attachRangeSliders (osc.rangeSliders, { ids.carrierFreq, ids.modulatorFreq, ids.fmDepth, ids.oscillatorFeedback }, bipolarLook);
+    attachRangeSliders<PartSection::oscillator> (osc.rangeSliders, bipolarLook);
     addAndMakeAllVisible ({ osc.carrierCaption.get(), osc.modulatorCaption.get(), osc.fmDepthCaption.get(), osc.feedbackCaption.get() });
 }
 
@@ -133,7 +134,7 @@ void SynthEngineComponent::buildFilterSection (juce::LookAndFeel* bipolarLook)
     addAndAttachSlider (*filter.modeKnob, modeID);
     addAndAttachSlider (*filter.modDepthKnob, getParameterID (ids.filterModDepth));
 
-    attachRangeSliders (filter.rangeSliders, { ids.cutoff, ids.resonance, ids.filterModDepth }, bipolarLook);
+    attachRangeSliders<PartSection::filter> (filter.rangeSliders, bipolarLook);
     filter.modDepthKnob->setLookAndFeel (bipolarLook);
     addAndMakeAllVisible ({ filter.cutoffCaption.get(), filter.resonanceCaption.get(), filter.modDepthCaption.get() });
 }
@@ -161,7 +162,7 @@ void SynthEngineComponent::buildAmpEnvSection (juce::LookAndFeel* bipolarLook)
     addAndAttachSlider (*ampEnv.releaseKnob, getParameterID (ids.ampEnvRelease));
     addAndAttachSlider (*ampEnv.attackCurveKnob, getParameterID (ids.ampEnvAttackCurve));
     addAndAttachSlider (*ampEnv.releaseCurveKnob, getParameterID (ids.ampEnvReleaseCurve));
-    attachRangeSliders (ampEnv.rangeSliders, { ids.ampEnvAttack, ids.ampEnvRelease, ids.ampEnvAttackCurve, ids.ampEnvReleaseCurve }, bipolarLook);
+    attachRangeSliders<PartSection::ampEnvelope> (ampEnv.rangeSliders, bipolarLook);
     addAndMakeAllVisible ({ ampEnv.attackCaption.get(), ampEnv.releaseCaption.get(), ampEnv.attackCurveCaption.get(), ampEnv.releaseCurveCaption.get() });
 }
 
@@ -177,7 +178,7 @@ void SynthEngineComponent::buildPitchEnvSection (juce::LookAndFeel* bipolarLook,
     loopOnIcon = createSwitchIcon (TessaronResources::loop_icon_svg, TessaronResources::loop_icon_svgSize, pitchEnv.controlColour);
     loopOffIcon = createSwitchIcon (TessaronResources::loop_icon_svg, TessaronResources::loop_icon_svgSize, vorn::palette::frame);
 
-    attachRangeSliders (pitchEnv.rangeSliders, { ids.pitchEnvRelease, ids.pitchEnvReleaseCurve, ids.pitchEnvDepth }, bipolarLook);
+    attachRangeSliders<PartSection::pitchEnvelope> (pitchEnv.rangeSliders, bipolarLook);
     addAndMakeAllVisible ({ pitchEnv.releaseCaption.get(), pitchEnv.releaseCurveCaption.get(), pitchEnv.depthCaption.get() });
 }
 

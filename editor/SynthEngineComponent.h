@@ -118,12 +118,11 @@ private:
     void addAndAttachButton (vorn::VornButton& button, const juce::String& parameterID);
     void registerForMidiLearn (vorn::MIDITarget& target, const juce::String& parameterID);
 
-    // Binds each range slider to the "_Prob" companion of the parameter named
-    // at its place, then restyles the group as horizontal sliders.
-    template <size_t numSliders>
-    void attachRangeSliders (RandomRangeSliders<numSliders>& group,
-                             const std::array<juce::String, numSliders>& baseIDs,
-                             juce::LookAndFeel* look);
+    // Binds the range sliders of a section, in order, to the "_Prob"
+    // companions of the section's parameters that have a random range, then
+    // restyles the group as horizontal sliders.
+    template <PartSection section, size_t numSliders>
+    void attachRangeSliders (RandomRangeSliders<numSliders>& group, juce::LookAndFeel* look);
     juce::String getParameterID (const juce::String& baseID) const;
 
     void buildOscSection (juce::LookAndFeel* bipolarLook);
@@ -149,12 +148,8 @@ private:
     void writePartParameterWithRange (juce::XmlElement& element, const juce::String& baseID) const;
     void readPartParameter (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
     void readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
-    juce::String getRangeID (const juce::String& baseID) const { return baseID + "_Prob"; }
     int findCurrentSound() const;
     juce::Array<juce::File> listSoundFolder() const;
-    // The stored sound parameters in file order, each with whether it has a
-    // random-range companion.
-    std::vector<std::pair<juce::String, bool>> getSoundFileParameters() const;
     juce::File getSoundFile (const juce::String& soundName) const;
 
     std::unique_ptr<juce::FileChooser> saveSoundChooser;

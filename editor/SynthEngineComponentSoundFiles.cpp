@@ -150,7 +150,7 @@ void SynthEngineComponent::readPartParameter (const juce::XmlElement& element, c
 void SynthEngineComponent::readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures)
 {
     readPartParameter (element, baseID, withGestures);
-    readPartParameter (element, getRangeID (baseID), withGestures);
+    readPartParameter (element, getRandomRangeID (baseID), withGestures);
 }
 
 void SynthEngineComponent::writePartParameter (juce::XmlElement& element, const juce::String& baseID) const
@@ -162,35 +162,7 @@ void SynthEngineComponent::writePartParameter (juce::XmlElement& element, const 
 void SynthEngineComponent::writePartParameterWithRange (juce::XmlElement& element, const juce::String& baseID) const
 {
     writePartParameter (element, baseID);
-    writePartParameter (element, getRangeID (baseID));
-}
-
-std::vector<std::pair<juce::String, bool>> SynthEngineComponent::getSoundFileParameters() const
-{
-    const auto& ids = processor.parameterIDs;
-    constexpr bool ranged = true;
-
-    return {
-        { ids.carrierFreq, ranged },
-        { ids.modulatorFreq, ranged },
-        { ids.fmDepth, ranged },
-        { ids.oscillatorFeedback, ranged },
-        { ids.cutoff, ranged },
-        { ids.resonance, ranged },
-        { ids.filterMode, ! ranged },
-        { ids.filterModDepth, ranged },
-        { ids.ampEnvAttack, ranged },
-        { ids.ampEnvRelease, ranged },
-        { ids.ampEnvAttackCurve, ranged },
-        { ids.ampEnvReleaseCurve, ranged },
-        { ids.pitchEnvRelease, ranged },
-        { ids.pitchEnvReleaseCurve, ranged },
-        { ids.pitchEnvLoop, ! ranged },
-        { ids.pitchEnvDepth, ranged },
-        { ids.level, ! ranged },
-        { ids.velocityTracking, ! ranged },
-        { ids.drive, ! ranged },
-    };
+    writePartParameter (element, getRandomRangeID (baseID));
 }
 
 void SynthEngineComponent::loadSoundFile (const juce::File& file)
@@ -204,9 +176,11 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
     const auto action = processor.editHistory.beginAction();
     const auto withGestures = ! processor.randomiser.hostIsAbletonLive;
 
-    for (const auto& [baseID, ranged] : getSoundFileParameters())
+    for (const auto* row : PartParameterViews::soundFileOrder)
     {
-        if (ranged)
+        const auto& baseID = row->getBaseID (processor.parameterIDs);
+
+        if (row->hasRandomRange)
             readPartParameterWithRange (*element, baseID, withGestures);
         else
             readPartParameter (*element, baseID, withGestures);
@@ -219,9 +193,11 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
 {
     juce::XmlElement element (soundTag);
 
-    for (const auto& [baseID, ranged] : getSoundFileParameters())
+    for (const auto* row : PartParameterViews::soundFileOrder)
     {
-        if (ranged)
+        const auto& baseID = row->getBaseID (processor.parameterIDs);
+
+        if (row->hasRandomRange)
             writePartParameterWithRange (element, baseID);
         else
             writePartParameter (element, baseID);

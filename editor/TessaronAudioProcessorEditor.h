@@ -103,9 +103,7 @@ public:
     void randomiseAllPartSounds();
 
     // Positions of the random-range companions in a part's identifier list.
-    static const std::array<int, 14> randomRangePositions;
-    // The list position held at each clipboard position.
-    static int listPositionOfClipboardPosition (int clipboardPosition);
+    static const std::array<int, numRandomRangesPerPart> randomRangePositions;
 
     //==============================================================================
     // Main menu (EditorMainMenu.cpp).

@@ -22,6 +22,11 @@ juce::String getPartParameterID (const juce::String& baseID, int partIndex)
     return getPartName (partIndex) + "_" + baseID;
 }
 
+juce::String getRandomRangeID (const juce::String& parameterID)
+{
+    return parameterID + "_Prob";
+}
+
 //==============================================================================
 ParameterIDs::ParameterIDs()
     : carrierFreq ("Carrier_Freq"),

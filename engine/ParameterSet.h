@@ -10,7 +10,6 @@
 
 constexpr int numParts = 12;
 constexpr int numParametersPerPart = 38;
-constexpr int numParameters = numParts * numParametersPerPart + 1;
 
 // The part key used inside identifiers: "C", "C_Sharp", ... "B"; "C" for any
 // index outside 0..11.
@@ -21,6 +20,10 @@ juce::String getPartDisplayName (int partIndex);
 
 // Part key, "_", base identifier: getPartParameterID ("Cutoff", 11) is "B_Cutoff".
 juce::String getPartParameterID (const juce::String& baseID, int partIndex);
+
+// The identifier of a parameter's random-range companion: the identifier
+// followed by "_Prob".
+juce::String getRandomRangeID (const juce::String& parameterID);
 
 // The 25 base identifiers, in a fixed order that code may rely on.
 struct ParameterIDs

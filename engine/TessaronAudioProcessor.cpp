@@ -8,62 +8,6 @@
 namespace
 {
 using TextFunction = juce::String (*) (float);
-using IDField = juce::String ParameterIDs::*;
-using RangeField = juce::NormalisableRange<float> ParameterRanges::*;
-
-enum class RandomiserList
-{
-    none,
-    ownPart,
-    triggerProbabilities
-};
-
-// One row per parameter of a part, in host order. A parameter with a
-// random-range companion is followed by it in the host's numbering.
-struct PartParameterRow
-{
-    IDField id;
-    const char* name;
-    const char* label;
-    RangeField range;
-    float defaultValue;
-    TextFunction toText;
-    PartSlot::Index slot;
-    int companionSlot; // -1: the parameter has no random range
-    RandomiserList randomiserList;
-};
-
-using P = ParameterIDs;
-using R = ParameterRanges;
-using L = RandomiserList;
-namespace S = PartSlot;
-
-const PartParameterRow partParameterRows[] = {
-    { &P::carrierFreq, "Carrier Frequency", "Hz", &R::frequencyRange, 220.0f, hertzValueToText, S::carrierFreq, S::carrierFreqProb, L::ownPart },
-    { &P::modulatorFreq, "Modulator Frequency", "Hz", &R::frequencyRange, 220.0f, hertzValueToText, S::modulatorFreq, S::modulatorFreqProb, L::ownPart },
-    { &P::fmDepth, "FM Depth", "%", &R::depthPercentRange, 0.0f, percentValueToText, S::fmDepth, S::fmDepthProb, L::ownPart },
-    { &P::oscillatorFeedback, "Oscillator Feedback", "%", &R::depthPercentRange, 0.0f, percentValueToText, S::oscillatorFeedback, S::oscillatorFeedbackProb, L::ownPart },
-    { &P::ampEnvAttack, "Amp Envelope Attack", "Ms", &R::attackTimeRange, 10.0f, millisecondsValueToText, S::ampEnvAttack, S::ampEnvAttackProb, L::none },
-    { &P::ampEnvRelease, "Amp Envelope Release", "Ms", &R::releaseTimeRange, 200.0f, millisecondsValueToText, S::ampEnvRelease, S::ampEnvReleaseProb, L::ownPart },
-    { &P::ampEnvAttackCurve, "Amp Envelope Attack Curve", "", &R::curveRange, 1.0f, nullptr, S::ampEnvAttackCurve, S::ampEnvAttackCurveProb, L::ownPart },
-    { &P::ampEnvReleaseCurve, "Amp Envelope Release Curve", "", &R::curveRange, 1.0f, nullptr, S::ampEnvReleaseCurve, S::ampEnvReleaseCurveProb, L::ownPart },
-    { &P::cutoff, "Cutoff", "Hz", &R::cutoffFrequencyRange, 11000.0f, hertzValueToText, S::cutoff, S::cutoffProb, L::ownPart },
-    { &P::resonance, "Resonance", "%", &R::resonancePercentRange, 0.0f, percentValueToText, S::resonance, S::resonanceProb, L::ownPart },
-    { &P::filterMode, "Filter Mode", "", &R::filterModeRange, 0.0f, filterModeValueToText, S::filterMode, -1, L::ownPart },
-    { &P::filterModDepth, "Filter Mod Depth", "", &R::bipolarRange, 0.0f, nullptr, S::filterModDepth, S::filterModDepthProb, L::ownPart },
-    { &P::pitchEnvRelease, "Pitch Envelope Release", "Ms", &R::pitchReleaseRange, 200.0f, millisecondsValueToText, S::pitchEnvRelease, S::pitchEnvReleaseProb, L::ownPart },
-    { &P::pitchEnvReleaseCurve, "Pitch Envelope Release Curve", "", &R::curveRange, 1.0f, nullptr, S::pitchEnvReleaseCurve, S::pitchEnvReleaseCurveProb, L::ownPart },
-    { &P::pitchEnvLoop, "Pitch Envelope Loop", "", &R::switchRange, 0.0f, nullptr, S::pitchEnvLoop, -1, L::ownPart },
-    { &P::pitchEnvDepth, "Pitch Envelope Depth", "%", &R::depthPercentRange, 0.0f, percentValueToText, S::pitchEnvDepth, S::pitchEnvDepthProb, L::ownPart },
-    { &P::triggerProbability, "Trigger Probability", "%", &R::percentRange, 100.0f, percentValueToText, S::triggerProbability, -1, L::triggerProbabilities },
-    { &P::velocityRandomAmount, "Random Velocity", "%", &R::percentRange, 0.0f, percentValueToText, S::velocityRandomAmount, -1, L::none },
-    { &P::drive, "Drive", "", &R::driveRange, 0.0f, nullptr, S::drive, -1, L::none },
-    { &P::level, "Level", "dB", &R::levelRange, -6.0f, decibelsValueToText, S::level, -1, L::none },
-    { &P::velocityTracking, "Velocity Tracking", "", &R::switchRange, 0.0f, nullptr, S::velocityTracking, -1, L::none },
-    { &P::pan, "Pan", "%", &R::bipolarRange, 0.0f, percentValueToText, S::pan, -1, L::none },
-    { &P::solo, "Solo", "", &R::switchRange, 0.0f, nullptr, S::solo, -1, L::none },
-    { &P::mute, "Mute", "", &R::switchRange, 0.0f, nullptr, S::mute, -1, L::none },
-};
 
 constexpr int triggerProbabilityList = numParts;
 
@@ -158,21 +102,21 @@ void TessaronAudioProcessor::createParameters()
         const auto prefix = getPartDisplayName (part) + " ";
         auto& pointers = partParameters[(size_t) part];
 
-        for (const auto& row : partParameterRows)
+        for (const auto* row : PartParameterViews::hostOrder)
         {
-            const auto& baseID = parameterIDs.*(row.id);
+            const auto& baseID = row->getBaseID (parameterIDs);
             const auto id = getPartParameterID (baseID, part);
 
-            parameters.createAndAddParameter (makeParameter (id, prefix + row.name, row.label, ranges.*(row.range), row.defaultValue, row.toText));
-            pointers.values[(size_t) row.slot] = parameters.getRawParameterValue (id);
+            parameters.createAndAddParameter (makeParameter (id, prefix + row->name, row->label, ranges.*(row->range), row->defaultValue, row->toText));
+            pointers.values[(size_t) row->slot] = parameters.getRawParameterValue (id);
 
-            if (row.randomiserList == RandomiserList::ownPart)
+            if (row->randomiserList == RandomiserList::ownPart)
                 randomiser.addParameter (id, part);
-            else if (row.randomiserList == RandomiserList::triggerProbabilities)
+            else if (row->randomiserList == RandomiserList::triggerProbabilities)
                 randomiser.addParameter (id, triggerProbabilityList);
 
-            if (row.companionSlot >= 0)
-                addRandomRangeParameter (baseID, prefix + row.name + " Probability", part, pointers.values[(size_t) row.companionSlot]);
+            if (row->hasRandomRange)
+                addRandomRangeParameter (baseID, prefix + row->name + " Probability", part, pointers.values[(size_t) row->getCompanionSlot()]);
         }
     }
 
@@ -185,7 +129,7 @@ void TessaronAudioProcessor::addRandomRangeParameter (const juce::String& baseID
                                                       int partIndex,
                                                       std::atomic<float>*& slot)
 {
-    const auto id = getPartParameterID (baseID + "_Prob", partIndex);
+    const auto id = getRandomRangeID (getPartParameterID (baseID, partIndex));
     parameters.createAndAddParameter (makeParameter (id, displayName, {}, ranges.randomRangeRange, 0.0f, nullptr));
     slot = parameters.getRawParameterValue (id);
 }

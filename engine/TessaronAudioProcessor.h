@@ -5,6 +5,7 @@
 #include "engine/EditHistory.h"
 #include "engine/LockedValue.h"
 #include "engine/ParameterSet.h"
+#include "engine/PartParameterTable.h"
 #include "engine/PartRamp.h"
 #include "engine/PartRandomiser.h"
 #include "engine/PresetManager.h"
@@ -150,7 +151,7 @@ public:
     bool anySolo = false;
     std::array<bool, numParts> solo {};
     std::array<bool, numParts> mute {};
-    std::array<float, 36> partClipboard {};
+    std::array<float, (size_t) PartParameterViews::clipboardOrder.getNumParameters()> partClipboard {};
     bool clipboardFilled = false;
     SoundNameList soundNames;
     std::array<std::atomic<float>, numParts> partMeters {};
