@@ -87,7 +87,7 @@ class EditorWindowMenus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<TessaronAudioProcessor>();
+        processor = std::make_unique<TessaronAudioProcessor> (createTessaronEditor);
         editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (editor, nullptr);
         editor->revealFile = [] (const juce::File&) {};
