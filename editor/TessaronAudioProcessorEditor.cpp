@@ -405,8 +405,6 @@ void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
     }
 }
 
-void TessaronAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
-
 void TessaronAudioProcessorEditor::selectPart (int part)
 {
     content.repaint (layout.stripArea (selectedPart));

@@ -35,7 +35,6 @@ public:
     void resized() override;
 
     void buttonClicked (juce::Button* button) override;
-    void buttonStateChanged (juce::Button* button) override;
 
     void timerCallback() override;
 

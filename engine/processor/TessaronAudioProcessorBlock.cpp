@@ -66,31 +66,6 @@ bool isSilent (const float* samples, int numSamples) noexcept
     return true;
 }
 
-// The root mean square as the framework's buffers compute it: single-precision
-// squares summed in double precision, in order.
-float rootMeanSquare (const float* samples, int numSamples) noexcept
-{
-    if (numSamples <= 0)
-        return 0.0f;
-
-    double sum = 0.0;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const float sample = samples[i];
-        sum += sample * sample;
-    }
-
-    return (float) std::sqrt (sum / numSamples);
-}
-
-// destination += source x gains, sample by sample.
-void addWithGains (float* destination, const float* source, const float* gains, int numSamples) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-        destination[i] += source[i] * gains[i];
-}
-
 float leftPanGain (float position) noexcept { return position < 0.5f ? 1.0f : 1.0f - 2.0f * (position - 0.5f); }
 float rightPanGain (float position) noexcept { return position <= 0.5f ? 2.0f * position : 1.0f; }
 
@@ -337,10 +312,11 @@ void TessaronAudioProcessor::mixPart (juce::AudioBuffer<float>& buffer, int part
     const auto* gains = gainRampBuffer.getReadPointer (part);
     const auto* master = masterRampBuffer.getReadPointer (0);
 
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = (samples[i] * gains[i]) * master[i];
+    // (sample x gain) x master, each product rounded to single precision.
+    juce::FloatVectorOperations::multiply (samples, gains, numSamples);
+    juce::FloatVectorOperations::multiply (samples, master, numSamples);
 
-    partMeters[p].store (rootMeanSquare (samples, numSamples), std::memory_order_relaxed);
+    partMeters[p].store (partBuffer.getRMSLevel (part, 0, numSamples), std::memory_order_relaxed);
 
     const auto* lefts = leftGainBuffer.getReadPointer (part);
     const auto* rights = rightGainBuffer.getReadPointer (part);
@@ -358,6 +334,9 @@ void TessaronAudioProcessor::mixPart (juce::AudioBuffer<float>& buffer, int part
         if (hostChannel >= buffer.getNumChannels())
             break;
 
-        addWithGains (buffer.getWritePointer (hostChannel, offset), samples, channel == 0 ? lefts : rights, numSamples);
+        juce::FloatVectorOperations::addWithMultiply (buffer.getWritePointer (hostChannel, offset),
+                                                      samples,
+                                                      channel == 0 ? lefts : rights,
+                                                      numSamples);
     }
 }

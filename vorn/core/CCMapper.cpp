@@ -104,7 +104,7 @@ void CCMapper::forgetParameter (const juce::String& parameterID)
     publishBindings();
 }
 
-void CCMapper::clear (juce::UndoManager*)
+void CCMapper::clear()
 {
     const std::lock_guard<std::mutex> lock (writerLock);
 

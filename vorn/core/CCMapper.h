@@ -53,9 +53,9 @@ public:
     // Message thread. Removes the parameter's binding, if it has one.
     void forgetParameter (const juce::String& parameterID);
 
-    // Message thread. Removes every binding, the last one first. The undo
-    // manager is not used: undo never brings bindings back.
-    void clear (juce::UndoManager* unused = nullptr);
+    // Message thread. Removes every binding, the last one first. No undo
+    // manager is involved: undo never brings bindings back.
+    void clear();
 
     // Any thread. The map element with one child per binding, or none for an
     // invalid tree (never the case).

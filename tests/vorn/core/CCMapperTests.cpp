@@ -94,7 +94,7 @@ TEST_F (ControllerMap, LearnForgetAndClear)
 
     EXPECT_EQ (mapper().getNumBindings(), 2) << "identifiers that cannot be XML tags are ignored";
 
-    mapper().clear (&processor.undoManager);
+    mapper().clear();
     EXPECT_EQ (mapText(), "<Tessaron_MIDI_MAP/>");
     processor.undoManager.undo();
     EXPECT_EQ (mapper().getNumBindings(), 0);
