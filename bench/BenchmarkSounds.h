@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/TessaronAudioProcessor.h"
-#include "engine/VoiceSnapshots.h"
+#include "engine/dsp/VoiceSnapshots.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 
 // The two sounds the benchmarks play: the default sound, and a busy one that
 // uses every stage of the voice (FM with feedback, a pitch sweep, a resonant

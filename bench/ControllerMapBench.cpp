@@ -2,7 +2,7 @@
 // thread. The allocation counter shows that it allocates nothing.
 //
 
-#include "engine/TessaronAudioProcessor.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
 

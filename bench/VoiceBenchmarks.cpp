@@ -1,6 +1,6 @@
 #include "BenchmarkSounds.h"
 
-#include "engine/TessaronSynthVoice.h"
+#include "engine/dsp/TessaronSynthVoice.h"
 
 #include <benchmark/benchmark.h>
 

@@ -26,4 +26,10 @@ function(tessaron_target_options target)
     target_compile_features(${target} PUBLIC cxx_std_17)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
     target_compile_options(${target} PRIVATE -Werror=return-type)
+
+    # The framework's headers are system headers (cmake/JuceLibrary.cmake), so
+    # this stops the build only at warnings in our own code.
+    if(TESSARON_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/ParameterControlFactories.h"
+#include "vorn/kit/ParameterControlFactories.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

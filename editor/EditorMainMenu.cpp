@@ -4,8 +4,8 @@
 // crash log).
 
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "engine/CrashLog.h"
-#include "engine/SharedConstants.h"
+#include "engine/platform/CrashLog.h"
+#include "vorn/core/SharedConstants.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // asked for by MIDI program change, and preset files dropped on the window.
 
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "engine/FolderListing.h"
-#include "vorn/Palette.h"
+#include "vorn/core/FolderListing.h"
+#include "vorn/kit/Palette.h"
 
 //==============================================================================
 void TessaronAudioProcessorEditor::savePresetWithDialog()

@@ -1,7 +1,7 @@
 #include "editor/EditorSections.h"
 
-#include "vorn/ControlFactories.h"
-#include "vorn/Palette.h"
+#include "vorn/kit/ControlFactories.h"
+#include "vorn/kit/Palette.h"
 
 #include <TessaronResources.h>
 

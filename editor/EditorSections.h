@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vorn/LogoComponent.h"
-#include "vorn/ParameterControlFactories.h"
+#include "vorn/kit/LogoComponent.h"
+#include "vorn/kit/ParameterControlFactories.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #include "editor/RandomRangeSliders.h"
 
-#include "vorn/ParameterControlFactories.h"
+#include "vorn/kit/ParameterControlFactories.h"
 
 void styleRandomRangeSlider (vorn::VornKnob* slider, const juce::Colour& colour, juce::LookAndFeel* look)
 {

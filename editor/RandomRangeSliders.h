@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/SoundPanelStyle.h"
-#include "vorn/Palette.h"
-#include "vorn/VornKnob.h"
+#include "vorn/kit/Palette.h"
+#include "vorn/kit/VornKnob.h"
 
 #include <array>
 #include <memory>

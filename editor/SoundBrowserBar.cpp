@@ -1,8 +1,8 @@
 #include "editor/SoundBrowserBar.h"
 
 #include "TessaronResources.h"
-#include "vorn/ControlFactories.h"
-#include "vorn/Palette.h"
+#include "vorn/kit/ControlFactories.h"
+#include "vorn/kit/Palette.h"
 
 using vorn::createIcon;
 

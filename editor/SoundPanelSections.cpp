@@ -1,8 +1,8 @@
 #include "editor/SoundPanelSections.h"
 
 #include "TessaronResources.h"
-#include "vorn/ControlFactories.h"
-#include "vorn/ParameterControlFactories.h"
+#include "vorn/kit/ControlFactories.h"
+#include "vorn/kit/ParameterControlFactories.h"
 
 using SoundPanelStyle::createCaption;
 using SoundPanelStyle::getControlColour;

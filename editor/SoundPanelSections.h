@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editor/RandomRangeSliders.h"
-#include "vorn/FilterModeDisplay.h"
-#include "vorn/VornButton.h"
+#include "vorn/kit/FilterModeDisplay.h"
+#include "vorn/kit/VornButton.h"
 
 // The five framed sections of a part's sound panel. Each record creates and
 // owns its controls, coloured from the part colour and the section's accent;

@@ -1,6 +1,6 @@
 #include "editor/SoundPanelStyle.h"
 
-#include "vorn/ControlFactories.h"
+#include "vorn/kit/ControlFactories.h"
 
 namespace SoundPanelStyle
 {

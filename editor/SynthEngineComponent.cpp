@@ -1,8 +1,8 @@
 #include "editor/SynthEngineComponent.h"
 
 #include "TessaronResources.h"
-#include "vorn/ControlFactories.h"
-#include "vorn/Palette.h"
+#include "vorn/kit/ControlFactories.h"
+#include "vorn/kit/Palette.h"
 
 SynthEngineComponent::SynthEngineComponent (TessaronAudioProcessor& processorToEdit,
                                             int part,

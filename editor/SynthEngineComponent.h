@@ -4,11 +4,11 @@
 #include "editor/SoundBrowserBar.h"
 #include "editor/SoundPanelSections.h"
 #include "editor/SynthEngineLayout.h"
-#include "engine/TessaronAudioProcessor.h"
-#include "vorn/CCMapperUIManager.h"
-#include "vorn/ParameterAttachments.h"
-#include "vorn/ZKBipolarLook.h"
-#include "vorn/ZKTransparentLook.h"
+#include "engine/processor/TessaronAudioProcessor.h"
+#include "vorn/kit/CCMapperUIManager.h"
+#include "vorn/kit/ParameterAttachments.h"
+#include "vorn/kit/ZKBipolarLook.h"
+#include "vorn/kit/ZKTransparentLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,10 +1,10 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
-#include "engine/FolderListing.h"
-#include "engine/NumberParsing.h"
-#include "engine/SharedConstants.h"
-#include "engine/XmlParsing.h"
-#include "engine/XmlSafeText.h"
+#include "vorn/core/FolderListing.h"
+#include "vorn/core/NumberParsing.h"
+#include "vorn/core/SharedConstants.h"
+#include "vorn/core/XmlParsing.h"
+#include "vorn/core/XmlSafeText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "editor/TessaronAudioProcessorEditor.h"
 
 #include "editor/SynthEngineComponent.h"
-#include "vorn/ControlFactories.h"
-#include "vorn/Palette.h"
+#include "vorn/kit/ControlFactories.h"
+#include "vorn/kit/Palette.h"
 
 #include <TessaronResources.h>
 
@@ -35,6 +35,11 @@ void drawSwitchIcon (juce::Graphics& g, const juce::Button& button, const juce::
     drawIcon (g, button.getToggleState() ? onIcon : offIcon, button.getBounds());
 }
 } // namespace
+
+juce::AudioProcessorEditor* createTessaronEditor (TessaronAudioProcessor& processor)
+{
+    return new TessaronAudioProcessorEditor (processor);
+}
 
 TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcessor& processorToEdit)
     : juce::AudioProcessorEditor (processorToEdit),
@@ -419,8 +424,6 @@ void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
                 selectPart (part);
     }
 }
-
-void TessaronAudioProcessorEditor::buttonStateChanged (juce::Button*) {}
 
 void TessaronAudioProcessorEditor::selectPart (int part)
 {

@@ -4,12 +4,12 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
 #include "editor/SaveMessages.h"
-#include "engine/TessaronAudioProcessor.h"
-#include "vorn/CCMapperUIManager.h"
-#include "vorn/ParameterAttachments.h"
-#include "vorn/ZKBipolarLook.h"
-#include "vorn/ZKLook.h"
-#include "vorn/ZKTransparentLook.h"
+#include "engine/processor/TessaronAudioProcessor.h"
+#include "vorn/kit/CCMapperUIManager.h"
+#include "vorn/kit/ParameterAttachments.h"
+#include "vorn/kit/ZKBipolarLook.h"
+#include "vorn/kit/ZKLook.h"
+#include "vorn/kit/ZKTransparentLook.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -35,7 +35,6 @@ public:
     void resized() override;
 
     void buttonClicked (juce::Button* button) override;
-    void buttonStateChanged (juce::Button* button) override;
 
     void timerCallback() override;
 
@@ -222,3 +221,7 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };
+
+// Makes the processor's window: the factory that the plug-in's entry hands to
+// every processor it creates (TessaronAudioProcessor::EditorFactory).
+juce::AudioProcessorEditor* createTessaronEditor (TessaronAudioProcessor& processor);

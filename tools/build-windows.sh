@@ -3,7 +3,7 @@
 # MinGW-w64: build-windows/Tessaron.dll and
 # build-windows/tools/vsthost/tessaron-host.exe.
 #
-#   tools/build-windows.sh [BUILD_DIR]
+#   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]
 #
 # Debian's JUCE uses the system's libpng, libjpeg and zlib, and Tessaron reads
 # XML with expat. zlib comes from libz-mingw-w64-dev; Debian has no MinGW
@@ -14,6 +14,7 @@ set -e
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build-windows}
+if [ $# -gt 0 ]; then shift; fi
 deps=$build/deps
 prefix=$deps/prefix
 jobs=$(nproc)
@@ -153,7 +154,7 @@ build_expat
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DTESSARON_MINGW_PREFIX="$prefix" \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
-    -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF
+    -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF "$@"
 cmake --build "$build" --target Tessaron_VST tessaron-host -j "$jobs"
 
 check_imports "$build/Tessaron.dll"

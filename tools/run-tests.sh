@@ -32,16 +32,19 @@ run_ctest() {
     skipped=$((skipped + not_run))
 }
 
-"$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release
+# Every build stops at warnings in our own code (not in the framework's).
+werror=-DTESSARON_WARNINGS_AS_ERRORS=ON
+
+"$root/tools/build.sh" build -DCMAKE_BUILD_TYPE=Release "$werror"
 run_ctest "$root/build"
 
-"$root/tools/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+"$root/tools/build.sh" build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DTESSARON_SANITIZERS=address,undefined -DTESSARON_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
 # ThreadSanitizer: the tests that drive the shared state from several threads
 # at once (test suites whose names end in "Threaded").
-cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DTESSARON_SANITIZERS=thread -DTESSARON_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-tsan" --target tessaron_unit_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
@@ -59,7 +62,7 @@ skipped=$((skipped + ${tsan_skipped:-0}))
 # go to a corpus folder in the build tree; the committed seeds stay as they are.
 fuzz_targets="state_chunk preset midi_map preferences"
 cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARON_SANITIZERS=address,undefined \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARON_SANITIZERS=address,undefined "$werror" \
     -DTESSARON_BUILD_FUZZERS=ON -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF
 # shellcheck disable=SC2046
 cmake --build "$root/build-fuzz" --target $(for target in $fuzz_targets; do printf 'tessaron_fuzz_%s ' "$target"; done)
@@ -76,7 +79,7 @@ for target in $fuzz_targets; do
     passed=$((passed + 1))
 done
 
-"$root/tools/build-windows.sh"
+"$root/tools/build-windows.sh" build-windows "$werror"
 "$root/tools/test-windows.sh" build build-windows | tee "$log"
 count=$(sed -n 's/^windows: \([0-9]*\) passed, 0 failed.*/\1/p' "$log")
 windows_skipped=$(sed -n 's/^windows: .* \([0-9]*\) skipped$/\1/p' "$log")

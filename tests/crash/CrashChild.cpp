@@ -24,7 +24,7 @@
 //                        one by then
 // The crash-log tests run it and read the log it leaves behind.
 #include "VstHost.h"
-#include "engine/TessaronAudioProcessor.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>

@@ -18,7 +18,7 @@ class EditorActionFixture : public ::testing::Test,
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<TessaronAudioProcessor>();
+        processor = std::make_unique<TessaronAudioProcessor> (createTessaronEditor);
         processor->randomiser.hostIsAbletonLive = false;
         editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (editor, nullptr);

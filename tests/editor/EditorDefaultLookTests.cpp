@@ -19,7 +19,7 @@ struct Instance
 {
     explicit Instance (float scale) { processor.uiScale = scale; }
 
-    TessaronAudioProcessor processor;
+    TessaronAudioProcessor processor { createTessaronEditor };
     std::unique_ptr<TessaronAudioProcessorEditor> editor;
 };
 

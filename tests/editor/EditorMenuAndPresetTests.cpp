@@ -3,9 +3,9 @@
 // the items that leave the instrument, saving and stepping through presets,
 // program changes while the window is open, and dropped preset files.
 
-#include "engine/CrashLog.h"
-#include "tests/editor/EditorActionFixture.h"
+#include "engine/platform/CrashLog.h"
 #include "tests/ThemeColours.h"
+#include "tests/editor/EditorActionFixture.h"
 
 #include <clocale>
 

@@ -1,7 +1,7 @@
 #include "editor/SoundFileValueText.h"
-#include "engine/XmlParsing.h"
 #include "tests/SpecialFiles.h"
 #include "tests/editor/SoundPanelFixture.h"
+#include "vorn/core/XmlParsing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/SynthEngineComponent.h"
-#include "engine/CCMapper.h"
+#include "vorn/core/CCMapper.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TessaronAudioProcessor.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 #include "tests/TemporaryHome.h"
 
 #include <cstdint>

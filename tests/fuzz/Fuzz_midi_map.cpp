@@ -6,7 +6,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/XmlParsing.h"
+#include "vorn/core/XmlParsing.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/NumberParsing.h"
-#include "engine/Preferences.h"
+#include "engine/files/Preferences.h"
+#include "vorn/core/NumberParsing.h"
 
 namespace
 {

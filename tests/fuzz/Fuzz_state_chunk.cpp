@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "engine/StateChunkFormat.h"
+#include "engine/state/StateChunkFormat.h"
 
 namespace
 {

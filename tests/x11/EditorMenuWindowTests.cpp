@@ -87,7 +87,7 @@ class EditorWindowMenus : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<TessaronAudioProcessor>();
+        processor = std::make_unique<TessaronAudioProcessor> (createTessaronEditor);
         editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
         ASSERT_NE (editor, nullptr);
         editor->revealFile = [] (const juce::File&) {};
@@ -351,7 +351,7 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
 TEST_F (EditorWindowMenus, ClosingAnotherInstancesWindowLeavesTheMenusAndDialogsTheirLook)
 {
     {
-        TessaronAudioProcessor otherProcessor;
+        TessaronAudioProcessor otherProcessor (createTessaronEditor);
         std::unique_ptr<juce::AudioProcessorEditor> otherEditor (otherProcessor.createEditorIfNeeded());
         otherEditor->addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         otherEditor->setVisible (true);

@@ -1,8 +1,8 @@
-#include "engine/TessaronAudioProcessor.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 #include "tests/UiTestSupport.h"
-#include "vorn/CCMapperUIManager.h"
-#include "vorn/ParameterAttachments.h"
-#include "vorn/ParameterControlFactories.h"
+#include "vorn/kit/CCMapperUIManager.h"
+#include "vorn/kit/ParameterAttachments.h"
+#include "vorn/kit/ParameterControlFactories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "engine/TessaronAudioProcessor.h"
+#include "engine/processor/TessaronAudioProcessor.h"
 #include "tests/UiTestSupport.h"
-#include "vorn/CCMapperUIManager.h"
+#include "vorn/kit/CCMapperUIManager.h"
 
 #include <gtest/gtest.h>
 

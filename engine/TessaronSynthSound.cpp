@@ -1,6 +1,0 @@
-#include "engine/TessaronSynthSound.h"
-
-TessaronSynthSound::~TessaronSynthSound() = default;
-
-bool TessaronSynthSound::appliesToNote (int) { return true; }
-bool TessaronSynthSound::appliesToChannel (int) { return true; }

@@ -1,0 +1,272 @@
+// The state shared between the audio thread, the message thread and the
+// host's thread, hammered from all three at once. The test host of the
+// sanitizer runs these (suites ending in "Threaded") under ThreadSanitizer.
+
+#include "tests/UiTestSupport.h"
+#include "tests/engine/StateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace
+{
+using namespace statetest;
+
+constexpr int numRounds = 300;
+
+juce::String mapWithController (int controller)
+{
+    return "<Tessaron_MIDI_MAP><C_Level cc=\"" + juce::String (controller) + "\"/><D_Level cc=\"" + juce::String (controller)
+           + "\"/></Tessaron_MIDI_MAP>";
+}
+
+// Runs the audio thread's side until told to stop: blocks full of
+// controllers, and now and then a program change.
+class AudioThread
+{
+public:
+    AudioThread (TessaronAudioProcessor& p, bool withProgramChanges)
+        : processor (p),
+          thread ([this, withProgramChanges]
+                  { run (withProgramChanges); })
+    {
+    }
+
+    ~AudioThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    std::atomic<int> blocks { 0 };
+
+private:
+    void run (bool withProgramChanges)
+    {
+        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 64);
+        std::vector<juce::MidiBuffer> controllerBlocks;
+
+        for (int value = 0; value < 128; value += 7)
+            controllerBlocks.push_back (midiWith ({ { 0xb0, 1, (juce::uint8) value }, { 0xb5, 2, (juce::uint8) (127 - value) }, { 0xb0, 3, 64 } }));
+
+        auto programChange = midiWith ({ { 0xc0, 0 } });
+        auto otherProgramChange = midiWith ({ { 0xc0, 1 } });
+
+        for (int n = 0; ! stop; ++n)
+        {
+            if (withProgramChanges && n % 50 == 25)
+                processor.processBlock (buffer, (n / 50) % 2 == 0 ? programChange : otherProgramChange);
+            else
+                processor.processBlock (buffer, controllerBlocks[(size_t) n % controllerBlocks.size()]);
+
+            ++blocks;
+        }
+    }
+
+    TessaronAudioProcessor& processor;
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
+
+TEST (ControllerMapThreaded, MapChangesWhileTheAudioThreadAppliesControllers)
+{
+    constexpr int numMapRounds = 10 * numRounds;
+    TessaronAudioProcessor processor;
+    std::atomic<bool> hostDone { false };
+
+    {
+        AudioThread audio (processor, false);
+
+        std::thread host ([&]
+                          {
+                              for (int round = 0; round < numMapRounds; ++round)
+                              {
+                                  const auto xml = juce::parseXML (mapWithController (round % 4));
+                                  processor.ccMapper.loadFromXml (*xml);
+                                  processor.ccMapper.createXml();
+                              }
+
+                              hostDone = true; });
+
+        for (int round = 0; round < numMapRounds || ! hostDone; ++round)
+        {
+            processor.ccMapper.learnParameter ("E_Level");
+            processor.ccMapper.learnParameter (round % 2 == 0 ? "F_Level" : "G_Pan");
+            processor.ccMapper.forgetParameter ("F_Level");
+
+            if (round % 10 == 0)
+                processor.ccMapper.clear();
+        }
+
+        host.join();
+        EXPECT_GT (audio.blocks.load(), 0);
+    }
+
+    ASSERT_NE (processor.ccMapper.createXml(), nullptr);
+    EXPECT_TRUE (juce::isPositiveAndBelow (processor.ccMapper.lastReceivedCC.load(), 4));
+}
+
+class StateThreaded : public PresetFolders
+{
+protected:
+    void SetUp() override
+    {
+        PresetFolders::SetUp();
+
+        // Each preset names all twelve sounds after itself.
+        for (const auto* name : { "P0", "P1" })
+        {
+            juce::XmlElement root ("Tessaron");
+
+            for (int part = 0; part < numParts; ++part)
+                root.setAttribute (getPartName (part) + "_Sound_Name", name);
+
+            writeFile (midiFolder().getChildFile (juce::String (name) + ".tpp"), root.toString());
+        }
+    }
+
+    // A chunk whose preset name and twelve sound names are all "C<k>".
+    static juce::MemoryBlock consistentChunk (int k)
+    {
+        const auto name = "C" + juce::String (k);
+        std::string text = "<Tessaron><PARAM id=\"C_Cutoff\" value=\"" + std::to_string (100 + k) + "\"/>";
+        text += "<multiOutState multiOutState=\"" + std::to_string (k % 2) + "\"/>";
+
+        for (int part = 0; part < numParts; ++part)
+        {
+            const auto key = (getPartName (part) + "_Sound_Name").toStdString();
+            text += "<" + key + " " + key + "=\"" + name.toStdString() + "\"/>";
+        }
+
+        text += mapWithController (k % 8).toStdString();
+        text += "<Preset_Name Preset_Name=\"" + name.toStdString() + "\"/></Tessaron>";
+        return makeChunk (text);
+    }
+
+    // Whether every sound name in the chunk equals its preset name, as in
+    // each state that the threads write.
+    static bool isConsistent (const juce::MemoryBlock& chunk)
+    {
+        const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9));
+
+        if (xml == nullptr)
+            return false;
+
+        const auto presetName = xml->getChildByName ("Preset_Name")->getStringAttribute ("Preset_Name");
+
+        for (int part = 0; part < numParts; ++part)
+        {
+            const auto key = getPartName (part) + "_Sound_Name";
+
+            if (xml->getChildByName (key)->getStringAttribute (key) != presetName)
+                return false;
+        }
+
+        return true;
+    }
+};
+
+TEST_F (StateThreaded, ChunksWhileTheAudioThreadLoadsPresets)
+{
+    TessaronAudioProcessor processor;
+    ASSERT_EQ (processor.presetList.get().size(), 2);
+    setChunk (processor, consistentChunk (0));
+
+    std::atomic<int> inconsistentChunks { 0 };
+    std::atomic<bool> hostDone { false };
+
+    {
+        AudioThread audio (processor, true);
+
+        std::thread host ([&]
+                          {
+                              for (int round = 0; round < numRounds; ++round)
+                              {
+                                  setChunk (processor, consistentChunk (round));
+
+                                  if (! isConsistent (chunkOf (processor)))
+                                      ++inconsistentChunks;
+                              }
+
+                              hostDone = true; });
+
+        // The message thread: the editor's reads and writes.
+        for (int round = 0; round < numRounds || ! hostDone; ++round)
+        {
+            const auto shownName = processor.presetManager.currentPresetName.get();
+            const auto shownSound = processor.soundNames[round % numParts];
+            juce::ignoreUnused (shownName, shownSound);
+
+            processor.multiOutput = ! processor.multiOutput.load();
+            processor.ccMapper.learnParameter ("B_Pan");
+            processor.refreshPresetList();
+        }
+
+        host.join();
+    }
+
+    EXPECT_EQ (inconsistentChunks.load(), 0);
+    EXPECT_TRUE (isConsistent (chunkOf (processor)));
+}
+
+TEST_F (StateThreaded, DeferredLoadOnTheMessageThreadWhileTheHostRestoresChunks)
+{
+    TessaronAudioProcessor processor;
+    std::atomic<int> inconsistentChunks { 0 };
+
+    std::thread host ([&]
+                      {
+                          for (int round = 0; round < numRounds; ++round)
+                          {
+                              setChunk (processor, consistentChunk (round));
+
+                              if (! isConsistent (chunkOf (processor)))
+                                  ++inconsistentChunks;
+                          } });
+
+    for (int round = 0; round < numRounds; ++round)
+        processor.performProgramChangeLoad (processor.presetManager.getPresetFile (processor.presetList.get(), round % 2));
+
+    host.join();
+    EXPECT_EQ (inconsistentChunks.load(), 0);
+}
+} // namespace
+
+// The parameter store copies moved parameters into the live tree from a timer
+// on the message thread, replacing text values that a loaded chunk left there
+// by numbers; a host thread takes chunks all the while.
+TEST (ChunkWriterThreaded, ChunksWhileTheMessageThreadFlushesMovedParameters)
+{
+    TessaronAudioProcessor processor;
+    std::atomic<bool> stop { false };
+    std::atomic<int> chunks { 0 };
+
+    std::thread host ([&]
+                      {
+                          while (! stop)
+                          {
+                              if (chunkOf (processor).getSize() > 9)
+                                  ++chunks;
+                          } });
+
+    for (int round = 0; round < 40; ++round)
+    {
+        // A chunk leaves every value as text in the live tree.
+        setChunk (processor, chunkOf (processor));
+
+        for (int part = 0; part < numParts; ++part)
+            setNormalised (processor, getPartParameterID ("Cutoff", part), (float) ((round + part) % 10) / 10.0f);
+
+        UiTestSupport::runMessagesFor (5);
+    }
+
+    stop = true;
+    host.join();
+
+    EXPECT_GT (chunks.load(), 0);
+    EXPECT_NEAR (valueOf (processor, getPartParameterID ("Cutoff", 0)),
+                 processor.parameters.getParameterRange (getPartParameterID ("Cutoff", 0)).convertFrom0to1 (0.9f), 0.5f);
+    EXPECT_NE (chunkTextOf (processor).find ("C_Cutoff"), std::string::npos);
+}

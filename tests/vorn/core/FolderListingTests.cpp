@@ -1,0 +1,82 @@
+// Listing a folder's files of one extension in the same order on every file
+// system: the extension in any letter case, names ordered without regard to
+// case.
+
+#include "vorn/core/FolderListing.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class FolderListing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File (juce::SystemStats::getEnvironmentVariable ("TESSARON_TEST_HOME", {})).getChildFile ("listing");
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    void createFiles (const juce::StringArray& names) const
+    {
+        for (const auto& name : names)
+            ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
+    }
+
+    juce::StringArray listedNames (const juce::String& extension) const
+    {
+        juce::StringArray names;
+
+        for (const auto& file : listFilesInNameOrder (folder, extension))
+            names.add (file.getFileName());
+
+        return names;
+    }
+
+    juce::File folder;
+};
+
+TEST_F (FolderListing, NamesInOrderWithoutRegardToCase)
+{
+    // Created in an order that no sorting gives, so that a listing in creation
+    // or hash order shows.
+    createFiles ({ "06_Rim.tpp", "03_Hat.tpp", "b.tpp", "01_Kick.tpp", "A.tpp", "a_b.tpp", "ab.tpp", "10_Tom.tpp", "C.tpp" });
+
+    EXPECT_EQ (listedNames ("tpp"),
+               juce::StringArray ({ "01_Kick.tpp", "03_Hat.tpp", "06_Rim.tpp", "10_Tom.tpp", "A.tpp", "ab.tpp", "a_b.tpp", "b.tpp", "C.tpp" }));
+}
+
+TEST_F (FolderListing, NamesThatDifferOnlyInCaseComeInAFixedOrder)
+{
+    createFiles ({ "kick.tpp", "KICK.tpp", "Kick.tpp" });
+
+    EXPECT_EQ (listedNames ("tpp"), juce::StringArray ({ "KICK.tpp", "Kick.tpp", "kick.tpp" }));
+}
+
+TEST_F (FolderListing, ExtensionMatchesInAnyCaseAndNothingElse)
+{
+    createFiles ({ "Upper.TPP", "Mixed.Tpp", "plain.tpp", "notes.txt", "archive.tpp.bak", "tpp", "Snare.tppx" });
+    ASSERT_TRUE (folder.getChildFile ("Folder.tpp").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("Folder.tpp").getChildFile ("Inner.tpp").replaceWithText ("x"));
+
+    const juce::StringArray expected { "Mixed.Tpp", "plain.tpp", "Upper.TPP" };
+    EXPECT_EQ (listedNames ("tpp"), expected);
+    EXPECT_EQ (listedNames (".tpp"), expected) << "the extension may come with its dot";
+
+    const auto files = listFilesInNameOrder (folder, "tpp");
+    ASSERT_EQ (files.size(), 3);
+    EXPECT_EQ (files[0], folder.getChildFile ("Mixed.Tpp")) << "full files, in the folder";
+}
+
+TEST_F (FolderListing, MissingFolderOrPlainFileGivesNothing)
+{
+    EXPECT_TRUE (listFilesInNameOrder (folder.getChildFile ("missing"), "tpp").isEmpty());
+    EXPECT_TRUE (listFilesInNameOrder (juce::File(), "tpp").isEmpty());
+
+    createFiles ({ "file.tpp" });
+    EXPECT_TRUE (listFilesInNameOrder (folder.getChildFile ("file.tpp"), "tpp").isEmpty());
+}
+} // namespace
