@@ -36,37 +36,33 @@ bool EditStep::isEmpty() const
 
 bool EditStep::perform()
 {
-    if (isDone)
-        return true;
+    if (! isDone)
+        setState (true);
 
-    setParameters (true);
-    setSoundNames (after);
-    setTreeProperties (after);
-
-    if (restoresPreset)
-    {
-        processor.presetManager.currentPresetName = after.presetName;
-        processor.presetManager.currentPresetPath = after.presetPath;
-    }
-
-    isDone = true;
     return true;
 }
 
 bool EditStep::undo()
 {
-    setParameters (false);
-    setSoundNames (before);
-    setTreeProperties (before);
+    setState (false);
+    return true;
+}
+
+void EditStep::setState (bool toAfter)
+{
+    const auto& target = toAfter ? after : before;
+
+    setParameters (toAfter);
+    setSoundNames (target);
+    setTreeProperties (target);
 
     if (restoresPreset)
     {
-        processor.presetManager.currentPresetName = before.presetName;
-        processor.presetManager.currentPresetPath = before.presetPath;
+        processor.presetManager.currentPresetName = target.presetName;
+        processor.presetManager.currentPresetPath = target.presetPath;
     }
 
-    isDone = false;
-    return true;
+    isDone = toAfter;
 }
 
 int EditStep::getSizeInUnits()

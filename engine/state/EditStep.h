@@ -52,6 +52,8 @@ public:
     int getSizeInUnits() override;
 
 private:
+    // Brings back the state after the action (toAfter) or before it.
+    void setState (bool toAfter);
     void setParameters (bool toAfter);
     void setSoundNames (const OtherState& target);
     void setTreeProperties (const OtherState& target);

@@ -1,4 +1,5 @@
 #include "editor/SoundFileValueText.h"
+#include "tests/PartParameterLists.h"
 #include "tests/SpecialFiles.h"
 #include "tests/editor/SoundPanelFixture.h"
 #include "vorn/core/XmlParsing.h"
@@ -9,41 +10,7 @@
 
 namespace
 {
-const char* const storedAttributes[] = {
-    "Carrier_Freq",
-    "Carrier_Freq_Prob",
-    "Modulator_Freq",
-    "Modulator_Freq_Prob",
-    "FM_Depth",
-    "FM_Depth_Prob",
-    "Oscillator_Feedback",
-    "Oscillator_Feedback_Prob",
-    "Cutoff",
-    "Cutoff_Prob",
-    "Resonance",
-    "Resonance_Prob",
-    "Filter_Mode",
-    "Filter_Mod_Depth",
-    "Filter_Mod_Depth_Prob",
-    "Amp_Env_Attack",
-    "Amp_Env_Attack_Prob",
-    "Amp_Env_Release",
-    "Amp_Env_Release_Prob",
-    "Amp_Env_Attack_Curve",
-    "Amp_Env_Attack_Curve_Prob",
-    "Amp_Env_Release_Curve",
-    "Amp_Env_Release_Curve_Prob",
-    "Pitch_Env_Release",
-    "Pitch_Env_Release_Prob",
-    "Pitch_Env_Release_Curve",
-    "Pitch_Env_Release_Curve_Prob",
-    "Pitch_Env_Loop",
-    "Pitch_Env_Depth",
-    "Pitch_Env_Depth_Prob",
-    "Level",
-    "Velocity_Tracking",
-    "Drive"
-};
+const BaseIDs& storedAttributes = soundFileAttributeIDs;
 
 const char* const unstoredParameters[] = { "Pan", "Trigger_Probability", "Velocity_Random_Amount", "Solo", "Mute" };
 
@@ -169,7 +136,7 @@ TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
     ASSERT_EQ (element->getNumAttributes(), 34);
 
     for (int i = 0; i < 33; ++i)
-        EXPECT_EQ (element->getAttributeName (i), storedAttributes[i]);
+        EXPECT_EQ (element->getAttributeName (i), storedAttributes[(size_t) i]);
 
     EXPECT_EQ (element->getAttributeName (33), "Sound_Name");
     EXPECT_EQ (element->getStringAttribute ("Sound_Name"), "Rim");

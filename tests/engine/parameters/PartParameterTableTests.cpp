@@ -2,14 +2,12 @@
 // that the instrument's files, clipboard, panel and host rely on.
 
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "tests/PartParameterLists.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// Base identifiers; a trailing "_Prob" names a random-range companion.
-using BaseIDs = std::vector<const char*>;
-
 const BaseIDs hostOrderIDs {
     "Carrier_Freq",
     "Carrier_Freq_Prob",
@@ -51,48 +49,6 @@ const BaseIDs hostOrderIDs {
     "Mute"
 };
 
-// The sound of the part, section by section, as the pointer slots, the part
-// lists, the clipboard and the sound files begin.
-const BaseIDs soundIDs {
-    "Carrier_Freq",
-    "Carrier_Freq_Prob",
-    "Modulator_Freq",
-    "Modulator_Freq_Prob",
-    "FM_Depth",
-    "FM_Depth_Prob",
-    "Oscillator_Feedback",
-    "Oscillator_Feedback_Prob",
-    "Cutoff",
-    "Cutoff_Prob",
-    "Resonance",
-    "Resonance_Prob",
-    "Filter_Mode",
-    "Filter_Mod_Depth",
-    "Filter_Mod_Depth_Prob",
-    "Amp_Env_Attack",
-    "Amp_Env_Attack_Prob",
-    "Amp_Env_Release",
-    "Amp_Env_Release_Prob",
-    "Amp_Env_Attack_Curve",
-    "Amp_Env_Attack_Curve_Prob",
-    "Amp_Env_Release_Curve",
-    "Amp_Env_Release_Curve_Prob",
-    "Pitch_Env_Release",
-    "Pitch_Env_Release_Prob",
-    "Pitch_Env_Release_Curve",
-    "Pitch_Env_Release_Curve_Prob",
-    "Pitch_Env_Loop",
-    "Pitch_Env_Depth",
-    "Pitch_Env_Depth_Prob"
-};
-
-BaseIDs soundFollowedBy (std::initializer_list<const char*> rest)
-{
-    auto ids = soundIDs;
-    ids.insert (ids.end(), rest);
-    return ids;
-}
-
 const BaseIDs slotOrderIDs = soundFollowedBy ({ "Level", "Pan", "Trigger_Probability", "Velocity_Tracking", "Solo", "Mute", "Velocity_Random_Amount", "Drive" });
 
 juce::StringArray partIDs (const BaseIDs& baseIDs, int part)
@@ -119,7 +75,7 @@ TEST (PartParameterViews, EachOrderListsItsParameters)
         { "pointer slots", PartParameterViews::slotOrder, slotOrderIDs },
         { "part lists", PartParameterViews::partListOrder, soundFollowedBy ({ "Level", "Pan", "Velocity_Tracking", "Velocity_Random_Amount", "Trigger_Probability", "Drive" }) },
         { "clipboard", PartParameterViews::clipboardOrder, soundFollowedBy ({ "Level", "Pan", "Velocity_Tracking", "Trigger_Probability", "Velocity_Random_Amount", "Drive" }) },
-        { "sound file", PartParameterViews::soundFileOrder, soundFollowedBy ({ "Level", "Velocity_Tracking", "Drive" }) },
+        { "sound file", PartParameterViews::soundFileOrder, soundFileAttributeIDs },
     };
 
     const ParameterIDs ids;
