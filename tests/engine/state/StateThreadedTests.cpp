@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -249,6 +250,12 @@ TEST (ChunkWriterThreaded, ChunksWhileTheMessageThreadFlushesMovedParameters)
                           {
                               if (chunkOf (processor).getSize() > 9)
                                   ++chunks;
+
+                              // A host asks now and then, not back to back:
+                              // asking without a pause would keep the state
+                              // lock from the message thread for minutes
+                              // under the thread sanitizer.
+                              std::this_thread::sleep_for (std::chrono::microseconds (200));
                           } });
 
     for (int round = 0; round < 40; ++round)
