@@ -43,12 +43,12 @@ run_ctest "$root/build"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
 # ThreadSanitizer: the tests that drive the shared state from several threads
-# at once (test suites whose names end in "Threaded").
+# at once (their own program, with the engine alone).
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DTESSARON_SANITIZERS=thread -DTESSARON_BUILD_BENCHMARKS=OFF
-cmake --build "$root/build-tsan" --target tessaron_unit_tests
+cmake --build "$root/build-tsan" --target tessaron_threaded_tests
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    "$root/tests/with-temp-home.sh" "$root/build-tsan/tests/tessaron_unit_tests" --gtest_filter='*Threaded.*' | tee "$log"
+    "$root/tests/with-temp-home.sh" "$root/build-tsan/tests/tessaron_threaded_tests" | tee "$log"
 count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) test.*/\1/p' "$log")
 if [ -z "$count" ] || grep -q '^\[  FAILED  \]' "$log"; then
     echo "threaded tests failed under ThreadSanitizer"

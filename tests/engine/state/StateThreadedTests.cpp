@@ -1,6 +1,7 @@
 // The state shared between the audio thread, the message thread and the
-// host's thread, hammered from all three at once. The test host of the
-// sanitizer runs these (suites ending in "Threaded") under ThreadSanitizer.
+// host's thread, hammered from all three at once. These tests are a program
+// of their own, which the full test run also builds and runs under
+// ThreadSanitizer.
 
 #include "tests/UiTestSupport.h"
 #include "tests/engine/StateTestSupport.h"
