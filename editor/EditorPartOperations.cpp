@@ -24,11 +24,9 @@ constexpr std::array<int, numRandomRangesPerPart> getCompanionPlaces (const Part
 
     return places;
 }
-
-constexpr auto companionPlacesInPartList = getCompanionPlaces (PartParameterViews::partListOrder);
 } // namespace
 
-const std::array<int, numRandomRangesPerPart> TessaronAudioProcessorEditor::randomRangePositions = companionPlacesInPartList;
+const std::array<int, numRandomRangesPerPart> TessaronAudioProcessorEditor::randomRangePositions = getCompanionPlaces (PartParameterViews::partListOrder);
 
 void TessaronAudioProcessorEditor::buildPartParameterIdLists()
 {

@@ -178,9 +178,10 @@ public:
     // Held while the whole state is read into a chunk or replaced (from a
     // chunk or by a program-change preset load), so that a chunk never mixes
     // two states. Code that changes the state tree itself (undo and redo,
-    // sound names put into the tree) holds it too. The audio thread takes it only for the immediate
-    // program-change load. Recursive, in case a host asks for the chunk from
-    // inside a parameter notification that a load sends it.
+    // sound names put into the tree) holds it too. The audio thread takes it
+    // only for the immediate program-change load. Recursive, in case a host
+    // asks for the chunk from inside a parameter notification that a load
+    // sends it.
     std::recursive_mutex stateChangeLock;
 
     // The undo history of the user's actions in the window (undoManager

@@ -209,24 +209,18 @@ void EditHistory::clearHistoryIfStateWasReplaced()
 }
 
 //==============================================================================
-void EditHistory::undo()
+void EditHistory::undo() { moveThroughHistory (&juce::UndoManager::undo); }
+
+void EditHistory::redo() { moveThroughHistory (&juce::UndoManager::redo); }
+
+void EditHistory::moveThroughHistory (bool (juce::UndoManager::*move)())
 {
     recordOpenStep();
     clearHistoryIfStateWasReplaced();
 
     const juce::ScopedValueSetter<bool> applying (applyingHistory, true);
     const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-    undoManager.undo();
-}
-
-void EditHistory::redo()
-{
-    recordOpenStep();
-    clearHistoryIfStateWasReplaced();
-
-    const juce::ScopedValueSetter<bool> applying (applyingHistory, true);
-    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-    undoManager.redo();
+    (undoManager.*move)();
 }
 
 void EditHistory::windowClosed()

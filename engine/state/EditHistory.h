@@ -30,10 +30,10 @@ class TessaronAudioProcessor;
 //
 // Threads: the parameter callbacks come from any thread; on any other than
 // the window's (the message thread, noted when a window opens) they only
-// compare the thread's id and return, so the audio thread never waits here. stateReplaced() may be called from any thread and
-// only increments an atomic counter; the message thread compares it before
-// it records, undoes or redoes a step. Everything else runs on the message
-// thread.
+// compare the thread's id and return, so the audio thread never waits here.
+// stateReplaced() may be called from any thread and only increments an
+// atomic counter; the message thread compares it before it records, undoes
+// or redoes a step. Everything else runs on the message thread.
 class EditHistory : private juce::AudioProcessorParameter::Listener,
                     private juce::AsyncUpdater
 {
@@ -90,6 +90,8 @@ private:
     bool isUsersChange (int parameterIndex) const;
     void noteChange (int parameterIndex, float newValue);
     void clearHistoryIfStateWasReplaced();
+    // Records the open step, then undoes or redoes one step.
+    void moveThroughHistory (bool (juce::UndoManager::*move)());
     EditStep::OtherState captureOtherState();
 
     TessaronAudioProcessor& processor;

@@ -52,8 +52,9 @@ public:
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
-    // The framework's label drawing; the text lies on the renderer's pixel grid, as a
-    // text button's does, so that it stays put when the label repaints alone.
+    // The framework's label drawing; the text lies on the renderer's pixel
+    // grid, as a text button's does, so that it stays put when the label
+    // repaints alone.
     void drawLabel (juce::Graphics&, juce::Label&) override;
 
     void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour backgroundColour, bool isOpen, bool isMouseOver) override;
