@@ -3,7 +3,6 @@
 // asked for by MIDI program change, and preset files dropped on the window.
 
 #include "editor/TessaronAudioProcessorEditor.h"
-#include "vorn/core/FolderListing.h"
 #include "vorn/kit/Palette.h"
 
 //==============================================================================
@@ -66,50 +65,52 @@ void TessaronAudioProcessorEditor::writePresetFile (const juce::File& file)
 }
 
 //==============================================================================
-juce::StringArray TessaronAudioProcessorEditor::getPresetFileList() const
+FileBrowsingList TessaronAudioProcessorEditor::getPresetFileList() const
 {
-    juce::StringArray names;
     const auto& presets = processor.presetManager;
+    return { presets.getPresetRootFolder(), presets.getPresetExtension() };
+}
 
-    for (const auto& file : listFilesInNameOrder (presets.getPresetRootFolder(), presets.getPresetExtension()))
-        names.add (file.getFileNameWithoutExtension());
-
-    return names;
+int TessaronAudioProcessorEditor::findCurrentPreset (const FileBrowsingList& presetFiles) const
+{
+    const auto& presets = processor.presetManager;
+    return presetFiles.indexOfCurrent (presets.currentPresetName.get(), presets.currentPresetPath.get());
 }
 
 void TessaronAudioProcessorEditor::loadNextPreset()
 {
-    const auto presetNames = getPresetFileList();
-    const auto current = presetNames.indexOf (processor.presetManager.currentPresetName.get());
+    const auto presetFiles = getPresetFileList();
+    const auto current = findCurrentPreset (presetFiles);
 
     if (current < 0)
         return;
 
-    loadPresetAtIndex (presetNames, current >= presetNames.size() - 1 ? 0 : current + 1);
+    loadPresetAtIndex (presetFiles, current >= presetFiles.size() - 1 ? 0 : current + 1);
 }
 
 void TessaronAudioProcessorEditor::loadPreviousPreset()
 {
-    const auto presetNames = getPresetFileList();
-    const auto current = presetNames.indexOf (processor.presetManager.currentPresetName.get());
+    const auto presetFiles = getPresetFileList();
+    const auto current = findCurrentPreset (presetFiles);
 
     if (current < 0)
         return;
 
-    loadPresetAtIndex (presetNames, current == 0 ? presetNames.size() - 1 : current - 1);
+    loadPresetAtIndex (presetFiles, current == 0 ? presetFiles.size() - 1 : current - 1);
 }
 
-juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const juce::StringArray& presetNames) const
+juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const FileBrowsingList& presetFiles) const
 {
     juce::PopupMenu menu;
-    const auto currentName = processor.presetManager.currentPresetName.get();
+    const auto current = findCurrentPreset (presetFiles);
+    const auto& names = presetFiles.getNames();
 
-    for (int index = 0; index < presetNames.size(); ++index)
+    for (int index = 0; index < names.size(); ++index)
     {
-        if (presetNames[index] == currentName)
-            menu.addColouredItem (index + 1, presetNames[index], vorn::palette::highlight, true, false);
+        if (index == current)
+            menu.addColouredItem (index + 1, names[index], vorn::palette::highlight, true, false);
         else
-            menu.addItem (index + 1, presetNames[index], true, false);
+            menu.addItem (index + 1, names[index], true, false);
     }
 
     return menu;
@@ -117,32 +118,28 @@ juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const juce::
 
 void TessaronAudioProcessorEditor::showPresetListMenu()
 {
-    const auto presetNames = getPresetFileList();
+    const auto presetFiles = getPresetFileList();
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (presetBar.nameButton.get())
                              .withItemThatMustBeVisible (1)
                              .withMinimumWidth (40)
                              .withMaximumNumColumns (4);
 
-    createPresetListMenu (presetNames).showMenuAsync (options, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this), presetNames] (int result)
+    createPresetListMenu (presetFiles).showMenuAsync (options, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this), presetFiles] (int result)
                                                       {
                                                           if (safeThis != nullptr && result > 0)
-                                                              safeThis->loadPresetAtIndex (presetNames, result - 1); });
+                                                              safeThis->loadPresetAtIndex (presetFiles, result - 1); });
 }
 
-void TessaronAudioProcessorEditor::loadPresetAtIndex (juce::StringArray presetNames, int index)
+void TessaronAudioProcessorEditor::loadPresetAtIndex (FileBrowsingList presetFiles, int index)
 {
-    const auto& presets = processor.presetManager;
-    const auto name = juce::isPositiveAndBelow (index, presetNames.size()) ? presetNames[index] : juce::String();
-    auto file = presets.getPresetRootFolder().getChildFile (name + "." + presets.getPresetExtension());
-
-    // The list also holds files whose extension is written in other letters.
-    if (! file.existsAsFile())
-        for (const auto& listed : listFilesInNameOrder (presets.getPresetRootFolder(), presets.getPresetExtension()))
-            if (listed.getFileNameWithoutExtension() == name)
-                file = listed;
-
-    loadPresetFile (file, name);
+    // The preset's name is its file's name without extension, also for an
+    // entry that the list shows with its extension.
+    if (juce::isPositiveAndBelow (index, presetFiles.size()))
+    {
+        const auto file = presetFiles.getFile (index);
+        loadPresetFile (file, file.getFileNameWithoutExtension());
+    }
 }
 
 void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const juce::String& presetName)

@@ -5,6 +5,7 @@
 #include "editor/SoundPanelSections.h"
 #include "editor/SynthEngineLayout.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
 #include "vorn/kit/ParameterAttachments.h"
 #include "vorn/kit/ZKBipolarLook.h"
@@ -42,8 +43,9 @@ public:
     // The folder of the sound files, inside the preset root folder.
     juce::File getSoundFolder() const;
 
-    // Names (without extension) of the sound files in the sound folder.
-    juce::StringArray findSoundFiles() const;
+    // The sound files in the sound folder, in name order, each shown by its
+    // name without extension unless another one would look alike.
+    FileBrowsingList findSoundFiles() const;
 
     // Re-reads the list when the number of sound files has changed.
     void refreshSoundList();
@@ -94,7 +96,7 @@ public:
     const SynthEngineLayout layout;
     vorn::ParameterAttachments attachments;
 
-    juce::StringArray soundFiles;
+    FileBrowsingList soundFiles;
     juce::DropShadowEffect dropShadow;
     juce::Random soundRandom;
     vorn::CCMapperUIManager* ccMapperUIManager;
@@ -148,9 +150,13 @@ private:
     void writePartParameterWithRange (juce::XmlElement& element, const juce::String& baseID) const;
     void readPartParameter (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
     void readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures);
-    int findCurrentSound() const;
-    juce::Array<juce::File> listSoundFolder() const;
-    juce::File getSoundFile (const juce::String& soundName) const;
+    // The list's entry of the part's sound, known by the part's sound name
+    // and, among entries of that name, by the file this panel last loaded or
+    // saved; -1 when no entry has the name.
+    int findCurrentSound (const juce::String& soundName) const;
+
+    // The sound file this panel last loaded or saved.
+    juce::File lastSoundFile;
 
     std::unique_ptr<juce::FileChooser> saveSoundChooser;
 

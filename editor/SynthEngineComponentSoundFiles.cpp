@@ -1,6 +1,5 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
-#include "vorn/core/FolderListing.h"
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -19,30 +18,22 @@ juce::File SynthEngineComponent::getSoundFolder() const
 }
 
 //==============================================================================
-juce::Array<juce::File> SynthEngineComponent::listSoundFolder() const
+FileBrowsingList SynthEngineComponent::findSoundFiles() const
 {
-    return listFilesInNameOrder (getSoundFolder(), soundExtension);
-}
-
-juce::StringArray SynthEngineComponent::findSoundFiles() const
-{
-    juce::StringArray names;
-
-    for (const auto& file : listSoundFolder())
-        names.add (file.getFileNameWithoutExtension());
-
-    return names;
+    return { getSoundFolder(), soundExtension };
 }
 
 void SynthEngineComponent::refreshSoundList()
 {
-    if (listSoundFolder().size() != soundFiles.size())
-        soundFiles = findSoundFiles();
+    auto found = findSoundFiles();
+
+    if (found.size() != soundFiles.size())
+        soundFiles = std::move (found);
 }
 
-int SynthEngineComponent::findCurrentSound() const
+int SynthEngineComponent::findCurrentSound (const juce::String& soundName) const
 {
-    return soundFiles.indexOf (processor.soundNames[partIndex]);
+    return soundFiles.indexOfCurrent (soundName, lastSoundFile.getFullPathName());
 }
 
 void SynthEngineComponent::loadRandomSound()
@@ -55,14 +46,14 @@ void SynthEngineComponent::loadRandomSound()
 void SynthEngineComponent::loadNextSound()
 {
     refreshSoundList();
-    const auto current = findCurrentSound();
+    const auto current = findCurrentSound (processor.soundNames[partIndex]);
     loadSoundAtIndex (current >= 0 && current < soundFiles.size() - 1 ? current + 1 : 0);
 }
 
 void SynthEngineComponent::loadPreviousSound()
 {
     refreshSoundList();
-    const auto current = findCurrentSound();
+    const auto current = findCurrentSound (processor.soundNames[partIndex]);
 
     if (current > 0)
         loadSoundAtIndex (current - 1);
@@ -75,13 +66,15 @@ void SynthEngineComponent::loadPreviousSound()
 juce::PopupMenu SynthEngineComponent::createSoundMenu (const juce::String& currentName) const
 {
     juce::PopupMenu menu;
+    const auto current = findCurrentSound (currentName);
+    const auto& names = soundFiles.getNames();
 
-    for (int index = 0; index < soundFiles.size(); ++index)
+    for (int index = 0; index < names.size(); ++index)
     {
-        if (soundFiles[index] == currentName)
-            menu.addColouredItem (index + 1, soundFiles[index], partColour, true, false);
+        if (index == current)
+            menu.addColouredItem (index + 1, names[index], partColour, true, false);
         else
-            menu.addItem (index + 1, soundFiles[index], true, false);
+            menu.addItem (index + 1, names[index], true, false);
     }
 
     return menu;
@@ -98,31 +91,18 @@ void SynthEngineComponent::showSoundMenu()
                              .withMinimumWidth (40)
                              .withMaximumNumColumns (4);
 
-    createSoundMenu (currentName).showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (int result)
+    // The chosen item loads the file of the entry it showed, even if the list
+    // is read again while the menu is open.
+    createSoundMenu (currentName).showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this), shownFiles = soundFiles] (int result)
                                                  {
-                                                     if (safeThis != nullptr && result > 0)
-                                                         safeThis->loadSoundAtIndex (result - 1); });
-}
-
-juce::File SynthEngineComponent::getSoundFile (const juce::String& soundName) const
-{
-    const auto file = getSoundFolder().getChildFile (soundName + "." + soundExtension);
-
-    if (file.existsAsFile())
-        return file;
-
-    // The list also holds files whose extension is written in other letters.
-    for (const auto& listed : listSoundFolder())
-        if (listed.getFileNameWithoutExtension() == soundName)
-            return listed;
-
-    return file;
+                                                     if (safeThis != nullptr && juce::isPositiveAndBelow (result - 1, shownFiles.size()))
+                                                         safeThis->loadSoundFile (shownFiles.getFile (result - 1)); });
 }
 
 void SynthEngineComponent::loadSoundAtIndex (int index)
 {
     if (juce::isPositiveAndBelow (index, soundFiles.size()))
-        loadSoundFile (getSoundFile (soundFiles[index]));
+        loadSoundFile (soundFiles.getFile (index));
 }
 
 //==============================================================================
@@ -187,6 +167,7 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
     }
 
     processor.soundNames.set (partIndex, element->getStringAttribute (soundNameAttribute));
+    lastSoundFile = file;
 }
 
 juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
@@ -214,6 +195,7 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
         return juce::Result::fail (couldNotWriteSoundMessage);
 
     processor.soundNames.set (partIndex, soundName);
+    lastSoundFile = file;
     return juce::Result::ok();
 }
 

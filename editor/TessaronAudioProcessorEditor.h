@@ -5,6 +5,7 @@
 #include "editor/EditorSections.h"
 #include "editor/SaveMessages.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
 #include "vorn/kit/ParameterAttachments.h"
 #include "vorn/kit/ZKBipolarLook.h"
@@ -80,11 +81,15 @@ public:
     void showPresetListMenu();
     // One item per preset of the list (id = index + 1), the current one in
     // the highlight colour.
-    juce::PopupMenu createPresetListMenu (const juce::StringArray& presetNames) const;
-    void loadPresetAtIndex (juce::StringArray presetNames, int index);
-    // Names, without extension, of the preset files in the preset root
-    // folder, in name order.
-    juce::StringArray getPresetFileList() const;
+    juce::PopupMenu createPresetListMenu (const FileBrowsingList& presets) const;
+    // Loads the file that the list's entry stands for; an index outside the
+    // list loads nothing.
+    void loadPresetAtIndex (FileBrowsingList presets, int index);
+    // The preset files in the preset root folder, in name order, each shown
+    // by its name without extension unless another one would look alike.
+    FileBrowsingList getPresetFileList() const;
+    // The list's entry of the current preset, or -1.
+    int findCurrentPreset (const FileBrowsingList& presets) const;
     // Loads a preset file and makes it the current preset, with its parts'
     // sound names.
     void loadPresetFile (const juce::File& file, const juce::String& presetName);

@@ -79,7 +79,9 @@ SOUNDS
 set_value 456 -3 -70 12 1.5
 
 events=""
-position=0
+# The first hit comes after 0.1 s: the output fades in over the first blocks
+# after the plug-in is made, and a hit inside that fade would sound soft.
+position=$((rate / 10))
 
 # note NUMBER: a note-on at the current position, velocity 100 (hex 64).
 note() {

@@ -8,6 +8,7 @@
 #include "tests/editor/EditorActionFixture.h"
 
 #include <clocale>
+#include <functional>
 
 namespace
 {
@@ -330,7 +331,7 @@ TEST_F (PresetBarActions, SaveGivesTheExtensionStoresTheSoundNamesAndUndoTakesTh
     for (int part = 0; part < numParts; ++part)
         processor->soundNames.set (part, "changed");
 
-    editor->loadPresetAtIndex (editor->getPresetFileList(), editor->getPresetFileList().indexOf ("Kit"));
+    editor->loadPresetAtIndex (editor->getPresetFileList(), editor->getPresetFileList().getNames().indexOf ("Kit"));
     EXPECT_EQ (processor->soundNames[3], "Sound 3");
 }
 
@@ -355,7 +356,7 @@ TEST_F (PresetBarActions, NextAndPreviousWrapRoundTheFolderInNameOrder)
     writePreset (presetRoot.getChildFile ("c.tpp"));
     presetRoot.getChildFile ("notes.txt").replaceWithText ("not a preset");
 
-    EXPECT_EQ (editor->getPresetFileList(), juce::StringArray ({ "A", "b", "c" }));
+    EXPECT_EQ (editor->getPresetFileList().getNames(), juce::StringArray ({ "A", "b", "c" }));
 
     // "INIT" is in no list: the arrows do nothing.
     const auto before = allValues();
@@ -406,8 +407,9 @@ TEST_F (PresetBarActions, ListMenuNumbersFromOneAndColoursTheCurrentPreset)
         writePreset (presetRoot.getChildFile (juce::String (name) + ".tpp"));
 
     processor->presetManager.currentPresetName = "Kick";
-    const auto names = editor->getPresetFileList();
-    const auto menu = editor->createPresetListMenu (names);
+    const auto presets = editor->getPresetFileList();
+    const auto menu = editor->createPresetListMenu (presets);
+    const auto& names = presets.getNames();
 
     int index = 0;
     for (juce::PopupMenu::MenuItemIterator it (menu); it.next(); ++index)
@@ -422,6 +424,65 @@ TEST_F (PresetBarActions, ListMenuNumbersFromOneAndColoursTheCurrentPreset)
 
     EXPECT_EQ (index, 3);
     EXPECT_EQ (names, juce::StringArray ({ "Hat", "Kick", "snare" }));
+}
+
+// A preset saved as "Kit" beside Kit.TPP is Kit.tpp: the list shows the two
+// with their extensions, each entry loads its own file, the arrows step from
+// one to the other, and the list colours the one that was loaded.
+TEST_F (PresetBarActions, PresetsWhoseNamesDifferOnlyInTheExtensionAreEntriesOfTheirOwn)
+{
+    set ("Cutoff", 0, 0.25f);
+    const auto upper = writePreset (presetRoot.getChildFile ("Kit.TPP"));
+    set ("Cutoff", 0, 0.75f);
+    editor->savePresetToFile (presetRoot.getChildFile ("Kit"));
+    const auto lower = presetRoot.getChildFile ("Kit.tpp");
+    ASSERT_TRUE (lower.existsAsFile());
+    set ("Cutoff", 0, 0.5f);
+
+    const auto presets = editor->getPresetFileList();
+    ASSERT_EQ (presets.getNames(), juce::StringArray ({ "Kit.TPP", "Kit.tpp" }));
+
+    const auto colouredItems = [this]
+    {
+        juce::StringArray coloured;
+
+        const auto menu = editor->createPresetListMenu (editor->getPresetFileList());
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().colour == theme::highlight)
+                coloured.add (it.getItem().text);
+
+        return coloured;
+    };
+
+    EXPECT_EQ (colouredItems(), juce::StringArray ({ "Kit.tpp" })) << "the saved file";
+
+    struct Step
+    {
+        std::function<void()> action;
+        juce::File expectedFile;
+        float expectedCutoff;
+    };
+
+    const Step steps[] = {
+        { [&] { editor->loadPresetAtIndex (presets, 0); }, upper, 0.25f },
+        { [&] { editor->loadPresetAtIndex (presets, 1); }, lower, 0.75f },
+        { [&] { editor->loadPresetAtIndex (presets, 0); }, upper, 0.25f },
+        { [&] { click (*editor->presetBar.nextButton); }, lower, 0.75f },
+        { [&] { click (*editor->presetBar.nextButton); }, upper, 0.25f },
+        { [&] { click (*editor->presetBar.prevButton); }, lower, 0.75f },
+        { [&] { click (*editor->presetBar.prevButton); }, upper, 0.25f },
+    };
+
+    for (const auto& step : steps)
+    {
+        step.action();
+        const auto fileName = step.expectedFile.getFileName();
+        EXPECT_NEAR (value ("Cutoff", 0), step.expectedCutoff, 0.001f) << fileName;
+        EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Kit") << fileName;
+        EXPECT_EQ (processor->presetManager.currentPresetPath.get(), step.expectedFile.getFullPathName());
+        EXPECT_EQ (colouredItems(), juce::StringArray (fileName));
+    }
 }
 
 TEST_F (PresetBarActions, ProgramChangeWhileTheWindowIsOpenIsLoadedByTheTimer)
@@ -535,7 +596,7 @@ TEST_F (PresetBarActions, DroppedPresetFilesLoadOnlyTheFirstPresetFile)
     EXPECT_NEAR (value ("Cutoff", 0), 0.25f, 0.001f);
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "First");
     EXPECT_EQ (processor->presetManager.currentPresetPath.get(), pathBefore);
-    editor->loadPresetAtIndex (editor->getPresetFileList(), editor->getPresetFileList().indexOf ("Broken"));
+    editor->loadPresetAtIndex (editor->getPresetFileList(), editor->getPresetFileList().getNames().indexOf ("Broken"));
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "First");
 
     // A preset without sound names leaves the names as they were.

@@ -52,7 +52,7 @@ TEST (SoundFileRoundTrip, SavedUnderADecimalCommaLocaleLoadsBackExactly)
 
     // The panel lists it, and another part loads the same values.
     f.panel->refreshSoundList();
-    EXPECT_TRUE (f.panel->soundFiles.contains ("Komma"));
+    EXPECT_TRUE (f.panel->soundFiles.getNames().contains ("Komma"));
     file.deleteFile();
 }
 

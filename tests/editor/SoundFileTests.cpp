@@ -22,7 +22,7 @@ struct SoundFileFixture : SoundPanelFixture
         folder = panel->getSoundFolder();
         folder.deleteRecursively();
         folder.createDirectory();
-        panel->soundFiles.clear();
+        panel->soundFiles = {};
     }
 
     ~SoundFileFixture() { folder.deleteRecursively(); }
@@ -332,7 +332,7 @@ TEST (SoundFiles, ListHoldsSoundFilesInNameOrderWhateverTheCaseOfTheirExtension)
     f.folder.getChildFile ("folder.tsnd").createDirectory();
 
     // File names in order: "kick.soft.tsnd" comes before "Kick.TSND".
-    EXPECT_EQ (f.panel->findSoundFiles(), juce::StringArray ({ ".hidden", "kick.soft", "Kick", "snare" }));
+    EXPECT_EQ (f.panel->findSoundFiles().getNames(), juce::StringArray ({ ".hidden", "kick.soft", "Kick", "snare" }));
 
     f.panel->refreshSoundList();
     f.panel->loadSoundAtIndex (2);
@@ -343,6 +343,57 @@ TEST (SoundFiles, ListHoldsSoundFilesInNameOrderWhateverTheCaseOfTheirExtension)
     f.panel->loadSoundAtIndex (4);
     f.panel->loadSoundAtIndex (-1);
     EXPECT_EQ (f.currentName(), "kick.soft");
+}
+
+// Kick.TSND and Kick.tsnd, both named "Kick": the list shows them with their
+// extensions, each entry loads its own file, the arrows step from one to the
+// other, and the list colours the one that was loaded or saved last.
+TEST (SoundFiles, SoundsWhoseNamesDifferOnlyInTheExtensionAreEntriesOfTheirOwn)
+{
+    SoundFileFixture f;
+    const auto upper = f.writeFile ("Kick.TSND", "<TESSARON_SOUND Cutoff=\"0.25\" Sound_Name=\"Kick\"/>");
+    const auto lower = f.writeFile ("Kick.tsnd", "<TESSARON_SOUND Cutoff=\"0.75\" Sound_Name=\"Kick\"/>");
+    f.panel->refreshSoundList();
+    ASSERT_EQ (f.panel->soundFiles.getNames(), juce::StringArray ({ "Kick.TSND", "Kick.tsnd" }));
+
+    const auto colouredItems = [&f]
+    {
+        juce::StringArray coloured;
+
+        const auto menu = f.panel->createSoundMenu (f.currentName());
+
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (it.getItem().colour == f.partColour)
+                coloured.add (it.getItem().text);
+
+        return coloured;
+    };
+
+    using Step = std::pair<void (SynthEngineComponent::*)(), float>;
+
+    for (const auto& [step, expectedCutoff] : { Step { &SynthEngineComponent::loadNextSound, 0.25f }, // "Init" is not listed
+                                                Step { &SynthEngineComponent::loadNextSound, 0.75f },
+                                                Step { &SynthEngineComponent::loadNextSound, 0.25f },
+                                                Step { &SynthEngineComponent::loadPreviousSound, 0.75f },
+                                                Step { &SynthEngineComponent::loadPreviousSound, 0.25f } })
+    {
+        (f.panel.get()->*step)();
+        const auto loadedName = expectedCutoff < 0.5f ? "Kick.TSND" : "Kick.tsnd";
+        EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), expectedCutoff, 0.001f) << loadedName;
+        EXPECT_EQ (f.currentName(), "Kick");
+        EXPECT_EQ (colouredItems(), juce::StringArray (loadedName));
+    }
+
+    for (const auto& [index, expectedCutoff] : { std::pair { 1, 0.75f }, std::pair { 0, 0.25f } })
+    {
+        f.panel->loadSoundAtIndex (index);
+        EXPECT_NEAR (f.normalised (f.id ("Cutoff", 0)), expectedCutoff, 0.001f) << index;
+    }
+
+    // A save over Kick.tsnd makes that entry the current one.
+    ASSERT_TRUE (f.panel->saveSoundFile (lower).wasOk());
+    EXPECT_EQ (colouredItems(), juce::StringArray ("Kick.tsnd"));
+    EXPECT_TRUE (upper.existsAsFile());
 }
 
 TEST (SoundFiles, NextAndPreviousWrapRoundAndStartAtTheFirstForAnUnlistedName)
@@ -388,7 +439,7 @@ TEST (SoundFiles, NextAndPreviousWrapRoundAndStartAtTheFirstForAnUnlistedName)
     for (int i = 0; i < 20; ++i)
     {
         f.panel->loadRandomSound();
-        EXPECT_TRUE (f.panel->soundFiles.contains (f.currentName()) || f.currentName() == "Renamed");
+        EXPECT_TRUE (f.panel->soundFiles.getNames().contains (f.currentName()) || f.currentName() == "Renamed");
     }
 }
 
@@ -415,16 +466,16 @@ TEST (SoundFiles, ListIsReadAgainOnlyWhenTheNumberOfFilesChanges)
     f.writeNamedSound ("a.tsnd", "a");
     f.writeNamedSound ("b.tsnd", "b");
     f.panel->refreshSoundList();
-    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "b" }));
+    EXPECT_EQ (f.panel->soundFiles.getNames(), juce::StringArray ({ "a", "b" }));
 
     f.folder.getChildFile ("b.tsnd").moveFileTo (f.folder.getChildFile ("z.tsnd"));
     f.panel->refreshSoundList();
-    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "b" }));
+    EXPECT_EQ (f.panel->soundFiles.getNames(), juce::StringArray ({ "a", "b" }));
 
     f.writeNamedSound ("c.tsnd", "c");
     f.processor.soundNames.set (0, "a");
     f.panel->loadNextSound();
-    EXPECT_EQ (f.panel->soundFiles, juce::StringArray ({ "a", "c", "z" }));
+    EXPECT_EQ (f.panel->soundFiles.getNames(), juce::StringArray ({ "a", "c", "z" }));
     EXPECT_EQ (f.currentName(), "c");
 }
 
@@ -455,7 +506,10 @@ TEST (SoundFiles, ChosenFileGetsTheSoundExtension)
 TEST (SoundFiles, MenuListsTheSoundsWithTheCurrentOneInThePartColour)
 {
     SoundFileFixture f;
-    f.panel->soundFiles = { "a", "b", "c" };
+    for (const auto* name : { "a", "b", "c" })
+        f.writeNamedSound (juce::String (name) + ".tsnd", name);
+
+    f.panel->refreshSoundList();
 
     std::vector<std::tuple<int, juce::String, bool>> items;
 

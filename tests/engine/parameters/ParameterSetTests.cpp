@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -27,14 +28,41 @@ TEST (PartNames, KeysAndDisplayNames)
 TEST (ParameterIDsRecord, HoldsTheBaseIdentifiersInOrder)
 {
     const ParameterIDs ids;
-    const juce::String* fields = &ids.carrierFreq;
-    const char* const expected[] = { "Carrier_Freq", "Modulator_Freq", "FM_Depth", "Oscillator_Feedback", "Amp_Env_Attack", "Amp_Env_Release", "Amp_Env_Attack_Curve", "Amp_Env_Release_Curve", "Cutoff", "Resonance", "Filter_Mode", "Filter_Mod_Depth", "Pitch_Env_Release", "Pitch_Env_Release_Curve", "Pitch_Env_Loop", "Pitch_Env_Depth", "Trigger_Probability", "Level", "Velocity_Tracking", "Pan", "Solo", "Mute", "Velocity_Random_Amount", "Drive", "Output_Amplitude" };
-
-    for (size_t i = 0; i < std::size (expected); ++i)
-        EXPECT_EQ (fields[i], expected[i]) << "field " << i;
+    const std::pair<juce::String ParameterIDs::*, const char*> fields[] = {
+        { &ParameterIDs::carrierFreq, "Carrier_Freq" },
+        { &ParameterIDs::modulatorFreq, "Modulator_Freq" },
+        { &ParameterIDs::fmDepth, "FM_Depth" },
+        { &ParameterIDs::oscillatorFeedback, "Oscillator_Feedback" },
+        { &ParameterIDs::ampEnvAttack, "Amp_Env_Attack" },
+        { &ParameterIDs::ampEnvRelease, "Amp_Env_Release" },
+        { &ParameterIDs::ampEnvAttackCurve, "Amp_Env_Attack_Curve" },
+        { &ParameterIDs::ampEnvReleaseCurve, "Amp_Env_Release_Curve" },
+        { &ParameterIDs::cutoff, "Cutoff" },
+        { &ParameterIDs::resonance, "Resonance" },
+        { &ParameterIDs::filterMode, "Filter_Mode" },
+        { &ParameterIDs::filterModDepth, "Filter_Mod_Depth" },
+        { &ParameterIDs::pitchEnvRelease, "Pitch_Env_Release" },
+        { &ParameterIDs::pitchEnvReleaseCurve, "Pitch_Env_Release_Curve" },
+        { &ParameterIDs::pitchEnvLoop, "Pitch_Env_Loop" },
+        { &ParameterIDs::pitchEnvDepth, "Pitch_Env_Depth" },
+        { &ParameterIDs::triggerProbability, "Trigger_Probability" },
+        { &ParameterIDs::level, "Level" },
+        { &ParameterIDs::velocityTracking, "Velocity_Tracking" },
+        { &ParameterIDs::pan, "Pan" },
+        { &ParameterIDs::solo, "Solo" },
+        { &ParameterIDs::mute, "Mute" },
+        { &ParameterIDs::velocityRandomAmount, "Velocity_Random_Amount" },
+        { &ParameterIDs::drive, "Drive" },
+        { &ParameterIDs::outputAmplitude, "Output_Amplitude" },
+    };
 
     const ParameterIDs copy (ids);
-    EXPECT_EQ (copy.outputAmplitude, "Output_Amplitude");
+
+    for (const auto& [field, expected] : fields)
+    {
+        EXPECT_EQ (ids.*field, expected);
+        EXPECT_EQ (copy.*field, expected);
+    }
 }
 
 struct TextCase

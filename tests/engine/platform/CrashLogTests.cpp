@@ -1,16 +1,13 @@
 #include "engine/platform/CrashLog.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "tests/crash/CrashChildRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -113,38 +110,6 @@ TEST (CrashLog, LongLogIsShortenedBeforeAppending)
     expectSystemLinesAt (lines, lines.size() - 5);
 }
 
-struct ChildEnd
-{
-    bool ended = false;
-    int signal = 0; // the signal that ended it, or 0
-    int exitCode = -1;
-};
-
-// Runs the crashing program with the same environment (and so the same
-// temporary home folder), waiting at most a minute for it to end.
-ChildEnd runCrashChild (const char* how, const char* argument = nullptr)
-{
-    char* arguments[] = { const_cast<char*> (TESSARON_CRASH_CHILD_PATH), const_cast<char*> (how), const_cast<char*> (argument), nullptr };
-    pid_t child = 0;
-
-    if (posix_spawn (&child, arguments[0], nullptr, nullptr, arguments, environ) != 0)
-        return {};
-
-    for (int tick = 0; tick < 600; ++tick)
-    {
-        int status = 0;
-
-        if (waitpid (child, &status, WNOHANG) == child)
-            return { true, WIFSIGNALED (status) ? WTERMSIG (status) : 0, WIFEXITED (status) ? WEXITSTATUS (status) : -1 };
-
-        usleep (100 * 1000);
-    }
-
-    kill (child, SIGKILL);
-    waitpid (child, nullptr, 0);
-    return {};
-}
-
 struct CrashCase
 {
     const char* how;
@@ -220,16 +185,6 @@ TEST (CrashLog, HandlerRunsOnTheHostsAlternateStack)
     ASSERT_TRUE (smallStack.ended) << "the crashed process hung";
     EXPECT_EQ (smallStack.signal, 0);
     EXPECT_EQ (smallStack.exitCode, 42);
-}
-
-// Once the plug-in is closed and its library unloaded, the host's own
-// handler is the installed one again, and the next crash reaches it.
-TEST (CrashLog, HandlerStepsAsideWhenThePluginIsUnloaded)
-{
-    const auto end = runCrashChild ("unloaded-segv", TESSARON_PLUGIN_PATH);
-    ASSERT_TRUE (end.ended) << "the crashed process hung";
-    EXPECT_EQ (end.signal, 0);
-    EXPECT_EQ (end.exitCode, 43);
 }
 
 // Several processors share one installation; only the last one to go puts

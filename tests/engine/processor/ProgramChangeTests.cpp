@@ -98,14 +98,16 @@ TEST_F (ProgramChange, LoadsAtOnceWithoutAnEditor)
 
 TEST_F (ProgramChange, NumbersFollowTheNamesWithoutRegardToCase)
 {
-    // Written in an order that the listing must not keep.
+    // Written in an order that the listing must not keep. Alpha.TPP beside
+    // Alpha.tpp has a number of its own.
     writeFile (midiFolder().getChildFile ("alpha2.TPP"), presetText ({}, { { "C_Cutoff", 500.0f } }));
     writeFile (midiFolder().getChildFile ("ALPHA1.tpp"), presetText ({}, { { "C_Cutoff", 400.0f } }));
+    writeFile (midiFolder().getChildFile ("Alpha.TPP"), presetText ({}, { { "C_Cutoff", 600.0f } }));
     TessaronAudioProcessor processor;
 
-    EXPECT_EQ (processor.presetList.get(), juce::StringArray ({ "Alpha.tpp", "ALPHA1.tpp", "alpha2.TPP", "Beta.tpp", "Gamma.tpp" }));
+    EXPECT_EQ (processor.presetList.get(), juce::StringArray ({ "Alpha.TPP", "Alpha.tpp", "ALPHA1.tpp", "alpha2.TPP", "Beta.tpp", "Gamma.tpp" }));
 
-    const std::pair<int, float> programAndCutoff[] = { { 0, 100.0f }, { 1, 400.0f }, { 2, 500.0f }, { 3, 200.0f }, { 4, 300.0f } };
+    const std::pair<int, float> programAndCutoff[] = { { 0, 600.0f }, { 1, 100.0f }, { 2, 400.0f }, { 3, 500.0f }, { 4, 200.0f }, { 5, 300.0f } };
 
     for (const auto& [program, cutoff] : programAndCutoff)
     {

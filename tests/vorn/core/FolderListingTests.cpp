@@ -1,7 +1,9 @@
 // Listing a folder's files of one extension in the same order on every file
 // system: the extension in any letter case, names ordered without regard to
-// case.
+// case; and the preset and sound lists made of them, whose entries tell
+// themselves apart and each stand for their own file.
 
+#include "vorn/core/FileBrowsingList.h"
 #include "vorn/core/FolderListing.h"
 
 #include <gtest/gtest.h>
@@ -78,5 +80,60 @@ TEST_F (FolderListing, MissingFolderOrPlainFileGivesNothing)
 
     createFiles ({ "file.tpp" });
     EXPECT_TRUE (listFilesInNameOrder (folder.getChildFile ("file.tpp"), "tpp").isEmpty());
+}
+using BrowsingList = FolderListing;
+
+TEST_F (BrowsingList, EntriesThatWouldLookAlikeShowTheirWholeFileNames)
+{
+    // Kit.tpp and Kit.TPP would both be "Kit"; shown as Kit.tpp, the first
+    // would then look like the entry of Kit.tpp.tpp, which shows its whole
+    // name in turn. kit.tpp differs from them in letter case and keeps "kit".
+    createFiles ({ "Kit.tpp", "Snare.tpp", "Kit.tpp.tpp", "Kit.TPP", "kit.tpp" });
+    const FileBrowsingList list (folder, "tpp");
+
+    const juce::StringArray fileNames { "Kit.TPP", "Kit.tpp", "kit.tpp", "Kit.tpp.tpp", "Snare.tpp" };
+    EXPECT_EQ (list.getNames(), juce::StringArray ({ "Kit.TPP", "Kit.tpp", "kit", "Kit.tpp.tpp", "Snare" }));
+    ASSERT_EQ (list.size(), fileNames.size());
+
+    for (int index = 0; index < list.size(); ++index)
+        EXPECT_EQ (list.getFile (index), folder.getChildFile (fileNames[index])) << index;
+
+    for (const int outside : { -1, list.size() })
+        EXPECT_EQ (list.getFile (outside), juce::File()) << outside;
+
+    EXPECT_TRUE (FileBrowsingList (folder.getChildFile ("missing"), "tpp").isEmpty());
+    EXPECT_TRUE (FileBrowsingList().getNames().isEmpty());
+}
+
+TEST_F (BrowsingList, CurrentEntryIsKnownByItsNameAndAmongAlikeNamesByItsFile)
+{
+    createFiles ({ "Kit.tpp", "Kit.TPP", "kit.tpp", "Kit.tpp.tpp", "Snare.tpp" });
+    const FileBrowsingList list (folder, "tpp");
+    const auto pathOf = [this] (const char* fileName)
+    { return folder.getChildFile (fileName).getFullPathName(); };
+
+    struct Case
+    {
+        const char* name;
+        juce::String path;
+        int expected;
+    };
+
+    const Case cases[] = {
+        { "Kit", pathOf ("Kit.tpp"), 1 },
+        { "Kit", pathOf ("Kit.TPP"), 0 },
+        { "Kit", "", 0 }, // no path: the first of that name
+        { "Kit", pathOf ("Snare.tpp"), 0 }, // a path under another name does not count
+        { "Kit", folder.getChildFile ("MIDI/Kit.tpp").getFullPathName(), 0 },
+        { "kit", "", 2 },
+        { "Kit.tpp", "", 3 },
+        { "Snare", pathOf ("Kit.tpp"), 4 },
+        { "KIT", pathOf ("Kit.tpp"), -1 }, // letter case counts
+        { "Kit.TPP", pathOf ("Kit.TPP"), -1 }, // shown names are no preset names
+        { "", "", -1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (list.indexOfCurrent (c.name, c.path), c.expected) << c.name << " " << c.path;
 }
 } // namespace
