@@ -58,6 +58,7 @@ void uninstallCrashHandler()
 #include <atomic>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <execinfo.h>
 #include <mutex>
 #include <pthread.h>
@@ -103,52 +104,71 @@ void takeDefaultAction (int signalNumber)
     raise (signalNumber);
 }
 
-// The threads that are handing a signal on just now. Should the handler it
-// is handed to lead back to ours on the same thread (a host handler that in
-// turn hands on to ours), the signal takes the default action instead of
-// going round. Other threads hand their own signals on meanwhile: a host that
-// takes care of faults itself may meet them on several threads at once.
-constexpr int maximumThreadsHandingOn = 64;
-std::atomic<pthread_t> threadsHandingOn[maximumThreadsHandingOn];
+// The threads that are handing a signal on just now, each with an address
+// in the frame of our handler that hands it on. Should the handler it is
+// handed to lead back to ours on the same thread (a host handler that in turn
+// hands on to ours), our handler's new frame lies deeper on that stack, and
+// the signal takes the default action instead of going round. A host handler
+// that jumps out (siglongjmp) instead of returning leaves its thread marked;
+// the thread's next signal then comes in no deeper, and the mark is taken
+// over. Other threads hand their own signals on meanwhile: a host that takes
+// care of faults itself may meet them on several threads at once.
+struct ThreadHandingOn
+{
+    std::atomic<pthread_t> thread;
+    std::atomic<std::uintptr_t> frame;
+};
 
-// Marks the calling thread as handing a signal on, for its lifetime.
+constexpr int maximumThreadsHandingOn = 64;
+ThreadHandingOn threadsHandingOn[maximumThreadsHandingOn];
+
+ThreadHandingOn* findThisThread()
+{
+    for (auto& slot : threadsHandingOn)
+        if (slot.thread.load() == pthread_self())
+            return &slot;
+
+    return nullptr;
+}
+
+// Marks the calling thread as handing a signal on from the given frame, for
+// its lifetime.
 class HandingOn
 {
 public:
-    HandingOn()
+    explicit HandingOn (const void* frame)
+        : slot (findThisThread())
     {
-        for (auto& slot : threadsHandingOn)
+        for (int i = 0; slot == nullptr && i < maximumThreadsHandingOn; ++i)
         {
             pthread_t none {};
 
-            if (slot.compare_exchange_strong (none, pthread_self()))
-            {
-                claimedSlot = &slot;
-                return;
-            }
+            if (threadsHandingOn[i].thread.compare_exchange_strong (none, pthread_self()))
+                slot = &threadsHandingOn[i];
         }
+
+        if (slot != nullptr)
+            slot->frame = reinterpret_cast<std::uintptr_t> (frame);
     }
 
     ~HandingOn()
     {
-        if (claimedSlot != nullptr)
-            claimedSlot->store (pthread_t {});
+        if (slot != nullptr)
+            slot->thread = pthread_t {};
     }
 
-    static bool isThisThread()
+    // Stacks grow downwards: a frame below the marked one is nested in it.
+    static bool isNestedInOne (const void* frame)
     {
-        for (const auto& slot : threadsHandingOn)
-            if (slot.load() == pthread_self())
-                return true;
-
-        return false;
+        const auto* marked = findThisThread();
+        return marked != nullptr && reinterpret_cast<std::uintptr_t> (frame) < marked->frame.load();
     }
 
     HandingOn (const HandingOn&) = delete;
     HandingOn& operator= (const HandingOn&) = delete;
 
 private:
-    std::atomic<pthread_t>* claimedSlot = nullptr;
+    ThreadHandingOn* slot;
 };
 
 // A previous handler that is a function is called as the system would call
@@ -158,14 +178,15 @@ private:
 bool handOn (int signalNumber, siginfo_t* info, void* context)
 {
     const auto index = indexOfCrashSignal (signalNumber);
+    const char frame = 0;
 
-    if (index < 0 || HandingOn::isThisThread())
+    if (index < 0 || HandingOn::isNestedInOne (&frame))
     {
         takeDefaultAction (signalNumber);
         return false;
     }
 
-    const HandingOn handingOn;
+    const HandingOn handingOn (&frame);
     const auto previous = previousActions[index];
 
     if (((unsigned int) previous.sa_flags & SA_RESETHAND) != 0)

@@ -37,6 +37,10 @@
 //                        the program with exit code 48
 //   returning-abort      installs an abort handler that returns, then aborts:
 //                        the C library then ends the program by the signal
+//   jumping-host-segv    installs a handler for invalid memory access that
+//                        jumps back out of the fault (siglongjmp), as hosts do
+//                        that survive a crash; writes to memory mapped without
+//                        access twice, and then ends with exit code 49
 // The crash-log tests run it and read the log it leaves behind.
 #include "VstHost.h"
 #include "engine/processor/TessaronAudioProcessor.h"
@@ -47,6 +51,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csetjmp>
 #include <csignal>
 #include <ctime>
 #include <cstdlib>
@@ -144,6 +149,23 @@ void hostReturningSegvHandler (int, siginfo_t*, void*)
 
 void hostReturningAbortHandler (int) {}
 
+sigjmp_buf recoveryPoint;
+
+void hostJumpingSegvHandler (int, siginfo_t*, void*)
+{
+    siglongjmp (recoveryPoint, 1);
+}
+
+// Each fault ends in the host's handler, which jumps back to here.
+int recoverTwice()
+{
+    for (int round = 0; round < 2; ++round)
+        if (sigsetjmp (recoveryPoint, 1) == 0)
+            writeToInaccessibleMemory();
+
+    return 49;
+}
+
 void writeToHandledPage (int index)
 {
     if (index == 1)
@@ -205,9 +227,11 @@ void installHostHandlers (const juce::String& how)
         action.sa_flags = SA_SIGINFO;
         sigaction (SIGSEGV, &action, nullptr);
     }
-    else if (how == "handled-then-segv" || how == "unhandled-return-segv")
+    else if (how == "handled-then-segv" || how == "unhandled-return-segv" || how == "jumping-host-segv")
     {
-        action.sa_sigaction = how == "handled-then-segv" ? hostHandlingSegvHandler : hostReturningSegvHandler;
+        action.sa_sigaction = how == "handled-then-segv"       ? hostHandlingSegvHandler
+                              : how == "unhandled-return-segv" ? hostReturningSegvHandler
+                                                               : hostJumpingSegvHandler;
         action.sa_flags = SA_SIGINFO;
         sigaction (SIGSEGV, &action, nullptr);
     }
@@ -310,6 +334,8 @@ int main (int argc, char** argv)
         writeToInaccessibleMemory();
     else if (how == "returning-abort")
         std::abort();
+    else if (how == "jumping-host-segv")
+        return recoverTwice();
 
     // Only an unknown argument gets here.
     return 3;

@@ -20,7 +20,9 @@ namespace vorn
 // Each call gives back whether a process was started for it (on Linux, one
 // that xdg-open runs in, whether or not it is installed). The opener
 // keeps the processes it started and collects those that have ended at its
-// next call and when it goes, so that they don't linger as zombies.
+// next call and when it goes, so that they don't linger as zombies (one
+// still running when the opener goes is left to itself). It is used from
+// one thread, the message thread.
 class DesktopOpener
 {
 public:

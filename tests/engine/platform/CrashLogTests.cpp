@@ -239,6 +239,9 @@ TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
 // the log's entry says that the host's handler returned, and the next real
 // crash is logged as well. A handler that returns without taking care of the
 // fault meets it again at once: it is logged once, not once for every round.
+// A host that jumps out of its handler gets every later fault as well (that
+// one cannot be told from a crash when it happens: its entry stays the only
+// one).
 TEST (CrashLog, FaultsThatTheHostTakesCareOfLeaveTheNextCrashLogged)
 {
     expectedLogFile().getParentDirectory().deleteRecursively();
@@ -257,6 +260,13 @@ TEST (CrashLog, FaultsThatTheHostTakesCareOfLeaveTheNextCrashLogged)
     const auto unhandled = runCrashChild ("unhandled-return-segv");
     ASSERT_TRUE (unhandled.ended) << "the crashed process hung";
     EXPECT_EQ (unhandled.exitCode, 48);
+    EXPECT_EQ (logEntries().size(), 1u);
+
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto jumping = runCrashChild ("jumping-host-segv");
+    ASSERT_TRUE (jumping.ended) << "the crashed process hung";
+    EXPECT_EQ (jumping.signal, 0) << "the second fault reaches the host's handler";
+    EXPECT_EQ (jumping.exitCode, 49);
     EXPECT_EQ (logEntries().size(), 1u);
 }
 
