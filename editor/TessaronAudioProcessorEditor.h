@@ -5,6 +5,7 @@
 #include "editor/EditorSections.h"
 #include "editor/SaveMessages.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "vorn/core/DesktopOpener.h"
 #include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
 #include "vorn/kit/ParameterAttachments.h"
@@ -189,11 +190,13 @@ public:
     juce::URL userGuideAddress { getDefaultUserGuideAddress() };
 
     // How the items that leave the instrument reach the desktop: the default
-    // browser and the file browser. Tests replace them.
-    std::function<void (const juce::URL&)> openWebPage = [] (const juce::URL& url)
-    { url.launchInDefaultBrowser(); };
-    std::function<void (const juce::File&)> revealFile = [] (const juce::File& file)
-    { file.revealToUser(); };
+    // browser and the file browser, without a shell between a path and them.
+    // Tests replace them.
+    vorn::DesktopOpener desktop;
+    std::function<void (const juce::URL&)> openWebPage = [this] (const juce::URL& url)
+    { desktop.openAddress (url); };
+    std::function<void (const juce::File&)> revealFile = [this] (const juce::File& file)
+    { desktop.revealInFileBrowser (file); };
 
     // The question before a preset save replaces a file, and the message
     // when one fails.

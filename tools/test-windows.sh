@@ -176,7 +176,8 @@ windows_folders() {
 
 # A crash of the host with the plug-in loaded reaches the plug-in's handler
 # through the unhandled-exception filter, which writes the log in the
-# application-data folder "Tolvane Works": banner, backtrace, system lines.
+# application-data folder "Tolvane Works": banner, the line that says the
+# plug-in's code is not on the crashed stack, backtrace, system lines.
 crash_log() {
     appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)
     crash_log="$appdata/Tolvane Works/TessaronLog.txt"
@@ -188,6 +189,7 @@ crash_log() {
     tr -d '\r' <"$crash_log" >"$work/crash-log.txt" || return 1
     cat "$work/crash-log.txt"
     grep -q '^Tolvane Works Tessaron$' "$work/crash-log.txt" &&
+        grep -q "^Tessaron's own code is not on the crashing thread's stack" "$work/crash-log.txt" &&
         grep -q '^[0-9]*: Tessaron\.dll + 0x[0-9a-f]*$' "$work/crash-log.txt" &&
         grep -q '^[0-9]*: tessaron-host\.exe + 0x[0-9a-f]*$' "$work/crash-log.txt" &&
         grep -q '^Tessaron v 1\.1\.0$' "$work/crash-log.txt" &&

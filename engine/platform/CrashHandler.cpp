@@ -58,6 +58,8 @@ void uninstallCrashHandler()
 #include <atomic>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
+#include <execinfo.h>
 #include <mutex>
 #include <pthread.h>
 
@@ -69,11 +71,6 @@ constexpr int numCrashSignals = (int) (sizeof (crashSignals) / sizeof (crashSign
 // The handler of each crash signal that was in place before ours; written
 // before ours is installed, read by our handler.
 struct sigaction previousActions[numCrashSignals];
-
-// Set while a signal is being handed on: should the handler it is handed to
-// lead back here (a host handler that in turn hands on to ours), the signal
-// takes the default action instead of going round.
-std::atomic<bool> handingOn { false };
 
 int indexOfCrashSignal (int signalNumber)
 {
@@ -107,20 +104,89 @@ void takeDefaultAction (int signalNumber)
     raise (signalNumber);
 }
 
-// A previous handler that is a function is called as the system would call
-// it; should it return, so does ours (for a fault, the faulting instruction
-// runs again). A previous default or ignoring action gives the default action:
-// a crash is never ignored.
-void handOn (int signalNumber, siginfo_t* info, void* context)
+// The threads that are handing a signal on just now, each with an address
+// in the frame of our handler that hands it on. Should the handler it is
+// handed to lead back to ours on the same thread (a host handler that in turn
+// hands on to ours), our handler's new frame lies deeper on that stack, and
+// the signal takes the default action instead of going round. A host handler
+// that jumps out (siglongjmp) instead of returning leaves its thread marked;
+// the thread's next signal then comes in no deeper, and the mark is taken
+// over. Other threads hand their own signals on meanwhile: a host that takes
+// care of faults itself may meet them on several threads at once.
+struct ThreadHandingOn
 {
-    const auto index = indexOfCrashSignal (signalNumber);
+    std::atomic<pthread_t> thread;
+    std::atomic<std::uintptr_t> frame;
+};
 
-    if (index < 0 || handingOn.exchange (true))
+constexpr int maximumThreadsHandingOn = 64;
+ThreadHandingOn threadsHandingOn[maximumThreadsHandingOn];
+
+ThreadHandingOn* findThisThread()
+{
+    for (auto& slot : threadsHandingOn)
+        if (slot.thread.load() == pthread_self())
+            return &slot;
+
+    return nullptr;
+}
+
+// Marks the calling thread as handing a signal on from the given frame, for
+// its lifetime.
+class HandingOn
+{
+public:
+    explicit HandingOn (const void* frame)
+        : slot (findThisThread())
     {
-        takeDefaultAction (signalNumber);
-        return;
+        for (int i = 0; slot == nullptr && i < maximumThreadsHandingOn; ++i)
+        {
+            pthread_t none {};
+
+            if (threadsHandingOn[i].thread.compare_exchange_strong (none, pthread_self()))
+                slot = &threadsHandingOn[i];
+        }
+
+        if (slot != nullptr)
+            slot->frame = reinterpret_cast<std::uintptr_t> (frame);
     }
 
+    ~HandingOn()
+    {
+        if (slot != nullptr)
+            slot->thread = pthread_t {};
+    }
+
+    // Stacks grow downwards: a frame below the marked one is nested in it.
+    static bool isNestedInOne (const void* frame)
+    {
+        const auto* marked = findThisThread();
+        return marked != nullptr && reinterpret_cast<std::uintptr_t> (frame) < marked->frame.load();
+    }
+
+    HandingOn (const HandingOn&) = delete;
+    HandingOn& operator= (const HandingOn&) = delete;
+
+private:
+    ThreadHandingOn* slot;
+};
+
+// A previous handler that is a function is called as the system would call
+// it; gives back true when it returns (for a fault, the faulting instruction
+// then runs again). A previous default or ignoring action gives the default
+// action: a crash is never ignored.
+bool handOn (int signalNumber, siginfo_t* info, void* context)
+{
+    const auto index = indexOfCrashSignal (signalNumber);
+    const char frame = 0;
+
+    if (index < 0 || HandingOn::isNestedInOne (&frame))
+    {
+        takeDefaultAction (signalNumber);
+        return false;
+    }
+
+    const HandingOn handingOn (&frame);
     const auto previous = previousActions[index];
 
     if (((unsigned int) previous.sa_flags & SA_RESETHAND) != 0)
@@ -131,9 +197,35 @@ void handOn (int signalNumber, siginfo_t* info, void* context)
     else if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN)
         previous.sa_handler (signalNumber);
     else
+    {
         takeDefaultAction (signalNumber);
+        return false;
+    }
 
-    handingOn = false;
+    return true;
+}
+
+// The last fault that a host's handler returned from. A fault that the
+// system raised for the instruction that runs (not a signal that a process
+// sent) comes back at once when the handler returned without taking care of
+// it; it is logged once, not once for every round.
+std::atomic<int> lastReturnedSignal { 0 };
+std::atomic<void*> lastReturnedAddress { nullptr };
+
+bool isRaisedByTheInstruction (const siginfo_t* info)
+{
+    return info != nullptr && info->si_code > 0;
+}
+
+void rememberReturnedFault (int signalNumber, const siginfo_t* info)
+{
+    lastReturnedSignal = isRaisedByTheInstruction (info) ? signalNumber : 0;
+    lastReturnedAddress = isRaisedByTheInstruction (info) ? info->si_addr : nullptr;
+}
+
+bool isTheFaultThatCameBack (int signalNumber, const siginfo_t* info)
+{
+    return isRaisedByTheInstruction (info) && lastReturnedSignal == signalNumber && lastReturnedAddress == info->si_addr;
 }
 
 // Writing the log (file output, the backtrace, the framework's strings) takes
@@ -155,12 +247,25 @@ bool hasRoomForTheLog()
     return &here - static_cast<const char*> (alternateStack.ss_sp) >= stackNeededForTheLog;
 }
 
+// The log is written before the signal is handed on, since a host's handler
+// may end the process. When that handler returns instead, the host has taken
+// care of the fault itself (a garbage collector, a compiler of its own), and
+// the process goes on: the entry says so, and the next crash is logged. An
+// abort never counts as taken care of: the C library ends the process when
+// the handler returns.
 void handleCrashSignal (int signalNumber, siginfo_t* info, void* context)
 {
-    if (hasRoomForTheLog())
-        writeCrashLog (reinterpret_cast<void*> ((juce::pointer_sized_int) signalNumber));
+    const auto wroteEntry = ! isTheFaultThatCameBack (signalNumber, info)
+                            && hasRoomForTheLog()
+                            && writeCrashLog (reinterpret_cast<void*> ((juce::pointer_sized_int) signalNumber));
 
-    handOn (signalNumber, info, context);
+    if (! handOn (signalNumber, info, context) || signalNumber == SIGABRT)
+        return;
+
+    rememberReturnedFault (signalNumber, info);
+
+    if (wroteEntry)
+        noteFaultHandledByHost();
 }
 
 bool isOurHandler (const struct sigaction& action)
@@ -178,6 +283,11 @@ void installCrashHandler()
 {
     const std::lock_guard<std::mutex> lock (installationLock);
     ++numInstallations;
+
+    // The first backtrace loads the unwinder with dlopen, which allocates and
+    // takes the loader's lock: done here, so that the handler need not.
+    void* frame = nullptr;
+    backtrace (&frame, 1);
 
     for (int i = 0; i < numCrashSignals; ++i)
     {

@@ -13,9 +13,12 @@
 // handler would end the process with SIGKILL instead. Installing again while
 // ours is in place changes nothing, so several instruments in one host don't
 // hand a signal on to each other; a handler that the host has put in since is
-// remembered, and ours goes back in front of it. On Windows the unhandled-
-// exception filter ends the process once the log is written, as the
-// framework's own filter does.
+// remembered, and ours goes back in front of it. A handler that returns has
+// taken care of the fault itself (hosts with a garbage collector or a
+// compiler of their own do this): the log's entry says so, and the next crash
+// is logged again. On Windows the unhandled-exception filter ends the process
+// once the log is written, as the framework's own filter does; faults that
+// the host takes care of never reach it.
 //
 // The handler runs on the thread's alternate signal stack when the host gave
 // it one (so that a stack overflow reaches the host's handler); there the log

@@ -1,34 +1,37 @@
 #include "engine/platform/CrashLog.h"
 
+#include "engine/platform/CrashStack.h"
 #include "vorn/core/SharedConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
-#include <memory>
 
-#if JUCE_MINGW
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#elif ! JUCE_WINDOWS
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <unistd.h>
 #endif
 
 namespace
 {
-// Opens the log in the application-data folder, as the framework's default
-// application logger does but where XDG_CONFIG_HOME points. The logger
-// shortens an existing log to its last 128 KB and appends its banner.
-std::unique_ptr<juce::FileLogger> openCrashLogger()
+// The log in the application-data folder, where the framework's default
+// application logger would put it but where XDG_CONFIG_HOME points.
+juce::File getCrashLogPath()
+{
+    return getUserApplicationDataFolder().getChildFile (companyName).getChildFile (logFileName);
+}
+
+// A new entry: as the framework's logger, the log is shortened to its last
+// 128 KB, and the banner appended.
+void startEntry (CrashLogFile& log)
 {
     constexpr juce::int64 keptBytes = 128 * 1024;
-    const auto file = getUserApplicationDataFolder().getChildFile (companyName).getChildFile (logFileName);
-    return std::make_unique<juce::FileLogger> (file, fullProductName, keptBytes);
+    log.keepLastBytes (keptBytes);
+    log.logBanner (fullProductName);
 }
+
+// Set while an entry is written and once one has been.
+std::atomic<bool> entryWritten { false };
 
 // The crash handler runs inside a signal handler and calls code that is not
 // async-signal-safe (allocation, file output). Should it block, for instance
@@ -67,73 +70,51 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (CrashLogTimeLimit)
 };
-
-// The calling thread's stack, one frame a line. The framework's backtrace
-// has no MinGW form (and no debug symbols that Windows could read), so there
-// each frame is named by its module and the offset into it, which the
-// linker's map or addr2line turns into a function.
-juce::String getStackBacktrace()
-{
-#if JUCE_MINGW
-    void* stack[128];
-    const auto numFrames = static_cast<int> (CaptureStackBackTrace (0, 128, stack, nullptr));
-    juce::String backtrace;
-
-    for (int i = 0; i < numFrames; ++i)
-    {
-        HMODULE module = nullptr;
-        wchar_t modulePath[MAX_PATH] = {};
-        backtrace << i << ": ";
-
-        if (GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                static_cast<LPCWSTR> (stack[i]), &module)
-            && GetModuleFileNameW (module, modulePath, MAX_PATH) > 0)
-        {
-            const auto offset = static_cast<const char*> (stack[i]) - reinterpret_cast<const char*> (module);
-            backtrace << juce::File (juce::String (modulePath)).getFileName() << " + 0x" << juce::String::toHexString (static_cast<juce::int64> (offset));
-        }
-        else
-        {
-            backtrace << "0x" << juce::String::toHexString (static_cast<juce::int64> (reinterpret_cast<juce::pointer_sized_int> (stack[i])));
-        }
-
-        backtrace << juce::newLine;
-    }
-
-    return backtrace;
-#else
-    return juce::SystemStats::getStackBacktrace();
-#endif
-}
 } // namespace
 
-void writeCrashLog (void*)
+bool writeCrashLog (void*)
 {
-    // One log per process: a second crash (a fault in the logging itself,
-    // another thread failing at the same time, or the same fault again after a
-    // host handler returned) writes nothing more.
-    static std::atomic<bool> alreadyWriting { false };
-
-    if (alreadyWriting.exchange (true))
-        return;
+    // One entry per crash: a second one (a fault in the logging itself,
+    // another thread failing at the same time) writes nothing more.
+    if (entryWritten.exchange (true))
+        return false;
 
     [[maybe_unused]] const CrashLogTimeLimit timeLimit;
-    const auto logger = openCrashLogger();
-    logger->logMessage (getStackBacktrace());
-    logSystemInfo (*logger);
+    const auto stack = captureCrashStack();
+    CrashLogFile log (getCrashLogPath());
+    startEntry (log);
+    log.logMessage (stack.ownCodeLine);
+    log.logMessage (stack.frames);
+    logSystemInfo (log);
+    return true;
 }
 
-void logSystemInfo (juce::FileLogger& logger)
+const char* const faultHandledByHostLine = "The host's own handler returned from this fault instead of ending the process: the host handles such faults itself, so this may not have been a crash.";
+
+void noteFaultHandledByHost()
+{
+    {
+        [[maybe_unused]] const CrashLogTimeLimit timeLimit;
+        CrashLogFile log (getCrashLogPath());
+        log.logMessage (faultHandledByHostLine);
+    }
+
+    entryWritten = false;
+}
+
+void logSystemInfo (CrashLogFile& log)
 {
     for (const auto& line : getSystemInfoLines())
-        logger.logMessage (line);
+        log.logMessage (line);
 }
 
 juce::File getCrashLogFile()
 {
-    const auto logger = openCrashLogger();
-    logSystemInfo (*logger);
-    return logger->getLogFile();
+    const auto file = getCrashLogPath();
+    CrashLogFile log (file);
+    startEntry (log);
+    logSystemInfo (log);
+    return file;
 }
 
 juce::StringArray getSystemInfoLines()

@@ -22,15 +22,38 @@
 //                        without access; exit code 43 from the host's handler,
 //                        or 46 when the host's handler is not the installed
 //                        one by then
+//   foreign-thread-abort aborts on a thread that runs none of the program's
+//                        code: the C library's abort is its start routine
+//   handled-then-segv    installs a handler for invalid memory access that
+//                        takes care of writes to pages of its own, as a
+//                        garbage collector does (it makes the page writable and
+//                        returns), and ends the program with exit code 47 for
+//                        any other; two threads write to two such pages at
+//                        once, then the program writes to memory mapped
+//                        without access
+//   unhandled-return-segv installs a handler for invalid memory access that
+//                        returns without taking care of the fault, so that the
+//                        write faults again at once; after 200 rounds it ends
+//                        the program with exit code 48
+//   returning-abort      installs an abort handler that returns, then aborts:
+//                        the C library then ends the program by the signal
+//   jumping-host-segv    installs a handler for invalid memory access that
+//                        jumps back out of the fault (siglongjmp), as hosts do
+//                        that survive a crash; writes to memory mapped without
+//                        access twice, and then ends with exit code 49
 // The crash-log tests run it and read the log it leaves behind.
 #include "VstHost.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <csetjmp>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -39,15 +62,24 @@
 
 namespace
 {
-void writeToInaccessibleMemory()
+size_t pageSize()
 {
-    const auto pageSize = (size_t) sysconf (_SC_PAGESIZE);
-    auto* page = mmap (nullptr, pageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return (size_t) sysconf (_SC_PAGESIZE);
+}
+
+void* mapInaccessiblePage()
+{
+    auto* page = mmap (nullptr, pageSize(), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 
     if (page == MAP_FAILED)
         std::exit (4);
 
-    *static_cast<volatile int*> (page) = 1;
+    return page;
+}
+
+void writeToInaccessibleMemory()
+{
+    *static_cast<volatile int*> (mapInaccessiblePage()) = 1;
 }
 
 void hostAbortHandler (int signalNumber)
@@ -73,6 +105,99 @@ void hostAbortOnAlternateStackHandler (int signalNumber)
     stack_t stack {};
     const bool onAlternateStack = sigaltstack (nullptr, &stack) == 0 && (stack.ss_flags & SS_ONSTACK) != 0;
     _exit (signalNumber == SIGABRT && onAlternateStack ? 42 : 8);
+}
+
+// The pages whose faults the host takes care of, one for each of two
+// threads, and whether each thread's fault is in the host's handler.
+void* handledPages[2] = {};
+std::atomic<bool> inHandler[2] {};
+
+void pause (long milliseconds)
+{
+    const timespec duration { 0, milliseconds * 1000 * 1000 };
+    nanosleep (&duration, nullptr);
+}
+
+// The first thread's fault waits in the handler (at most two seconds) until
+// the second thread's has come in as well, so that both are handled at once.
+void hostHandlingSegvHandler (int, siginfo_t* info, void*)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        if (info->si_addr != handledPages[i])
+            continue;
+
+        inHandler[i] = true;
+
+        for (int tick = 0; i == 0 && ! inHandler[1] && tick < 200; ++tick)
+            pause (10);
+
+        mprotect (handledPages[i], pageSize(), PROT_READ | PROT_WRITE);
+        return;
+    }
+
+    _exit (47);
+}
+
+std::atomic<int> faultRounds { 0 };
+
+void hostReturningSegvHandler (int, siginfo_t*, void*)
+{
+    if (++faultRounds >= 200)
+        _exit (48);
+}
+
+void hostReturningAbortHandler (int) {}
+
+sigjmp_buf recoveryPoint;
+
+void hostJumpingSegvHandler (int, siginfo_t*, void*)
+{
+    siglongjmp (recoveryPoint, 1);
+}
+
+// Each fault ends in the host's handler, which jumps back to here.
+int recoverTwice()
+{
+    for (int round = 0; round < 2; ++round)
+        if (sigsetjmp (recoveryPoint, 1) == 0)
+            writeToInaccessibleMemory();
+
+    return 49;
+}
+
+void writeToHandledPage (int index)
+{
+    if (index == 1)
+        while (! inHandler[0])
+            pause (1);
+
+    *static_cast<volatile int*> (handledPages[index]) = 1;
+}
+
+// Two threads meet faults that the host takes care of, at the same time;
+// then the program crashes for real.
+void handleFaultsThenCrash()
+{
+    handledPages[0] = mapInaccessiblePage();
+    handledPages[1] = mapInaccessiblePage();
+    std::thread first (writeToHandledPage, 0);
+    std::thread second (writeToHandledPage, 1);
+    first.join();
+    second.join();
+    writeToInaccessibleMemory();
+}
+
+// A thread whose start routine is the C library's abort: none of the
+// program's own code is on its stack. (A function that takes no argument may
+// be called with one on this platform.)
+void abortOnAForeignThread()
+{
+    pthread_t thread {};
+    const auto startRoutine = reinterpret_cast<void* (*) (void*)> (reinterpret_cast<void (*)()> (&std::abort));
+
+    if (pthread_create (&thread, nullptr, startRoutine, nullptr) == 0)
+        pthread_join (thread, nullptr);
 }
 
 // An alternate signal stack for the calling thread, kept for the process.
@@ -101,6 +226,19 @@ void installHostHandlers (const juce::String& how)
         action.sa_sigaction = hostSegvHandler;
         action.sa_flags = SA_SIGINFO;
         sigaction (SIGSEGV, &action, nullptr);
+    }
+    else if (how == "handled-then-segv" || how == "unhandled-return-segv" || how == "jumping-host-segv")
+    {
+        action.sa_sigaction = how == "handled-then-segv"       ? hostHandlingSegvHandler
+                              : how == "unhandled-return-segv" ? hostReturningSegvHandler
+                                                               : hostJumpingSegvHandler;
+        action.sa_flags = SA_SIGINFO;
+        sigaction (SIGSEGV, &action, nullptr);
+    }
+    else if (how == "returning-abort")
+    {
+        action.sa_handler = hostReturningAbortHandler;
+        sigaction (SIGABRT, &action, nullptr);
     }
     else if (how == "altstack-overflow")
     {
@@ -188,6 +326,16 @@ int main (int argc, char** argv)
         return overflowTheStack (0);
     else if (how == "thread-segv")
         std::thread (writeToInaccessibleMemory).join();
+    else if (how == "foreign-thread-abort")
+        abortOnAForeignThread();
+    else if (how == "handled-then-segv")
+        handleFaultsThenCrash();
+    else if (how == "unhandled-return-segv")
+        writeToInaccessibleMemory();
+    else if (how == "returning-abort")
+        std::abort();
+    else if (how == "jumping-host-segv")
+        return recoverTwice();
 
     // Only an unknown argument gets here.
     return 3;

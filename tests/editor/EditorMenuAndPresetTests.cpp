@@ -4,6 +4,7 @@
 // program changes while the window is open, and dropped preset files.
 
 #include "engine/platform/CrashLog.h"
+#include "tests/FakeXdgOpen.h"
 #include "tests/ThemeColours.h"
 #include "tests/editor/EditorActionFixture.h"
 
@@ -274,6 +275,42 @@ TEST_F (MainMenu, ItemsThatLeaveTheInstrument)
     EXPECT_TRUE (log.existsAsFile());
     EXPECT_EQ (log.getFileName(), "TessaronLog.txt");
     EXPECT_TRUE (log.loadFileAsString().contains ("CPU : "));
+}
+
+// The folder items build their paths from XDG_CONFIG_HOME, which the user's
+// environment sets: whatever its name holds reaches xdg-open as one argument,
+// and nothing in it runs. (The crash log's folder follows the variable as it
+// is when the item is chosen; the presets folder takes it when the library is
+// loaded, so here it is the test's own.)
+TEST (MainMenuOnTheDesktop, ItemsThatLeaveTheInstrumentStartXdgOpenWithoutAShell)
+{
+    const FakeXdgOpen desktop;
+    const auto configHome = FakeXdgOpen::home().getChildFile ("g$(cd;touch pwned)`cd;touch pwned`\"'\n;x");
+    const ScopedEnvironmentVariable xdgConfigHome ("XDG_CONFIG_HOME", configHome.getFullPathName());
+
+    TessaronAudioProcessor processor (createTessaronEditor);
+    const std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
+    auto* editor = dynamic_cast<Editor*> (window.get());
+    ASSERT_NE (editor, nullptr);
+
+    const std::pair<Editor::MainMenuItem, juce::File> cases[] = {
+        { Editor::presetsFolderItem, processor.presetManager.getPresetRootFolder() },
+        { Editor::crashLogItem, configHome.getChildFile ("Tolvane Works") },
+        { Editor::userGuideItem, editor->userGuideAddress.getLocalFile() },
+    };
+
+    for (const auto& [item, expected] : cases)
+    {
+        SCOPED_TRACE (item);
+        editor->handleMainMenuResult (item);
+
+        const auto arguments = desktop.takeArguments();
+        ASSERT_TRUE (arguments.has_value()) << "xdg-open was not started";
+        ASSERT_EQ (arguments->size(), 1) << arguments->joinIntoString ("|");
+        EXPECT_EQ ((*arguments)[0], expected.getFullPathName());
+    }
+
+    EXPECT_FALSE (FakeXdgOpen::commandWasRun());
 }
 
 TEST_F (MainMenu, SaveCurrentStateAsDefaultAndNewSeed)

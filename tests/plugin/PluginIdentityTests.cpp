@@ -2,11 +2,16 @@
 
 #include "StartedPlugin.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -193,5 +198,31 @@ TEST (HostCommand, ReportsErrorsClearly)
         EXPECT_NE (result.status, 0) << c.arguments;
         EXPECT_NE (result.output.find (c.message), std::string::npos) << result.output;
     }
+}
+
+// A crash of the host's own code, with the plug-in loaded, reaches the
+// plug-in's crash handler, whose log must not read as if the plug-in had
+// crashed.
+TEST (HostCommand, HostsOwnCrashIsLoggedAsNotThePluginsCode)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitized host stops at its write through a null pointer before it crashes";
+#endif
+
+    const rlimit noCoreFiles { 0, 0 };
+    setrlimit (RLIMIT_CORE, &noCoreFiles);
+
+    const char* configHome = std::getenv ("XDG_CONFIG_HOME");
+    ASSERT_NE (configHome, nullptr);
+    const auto logPath = std::string (configHome) + "/Tolvane Works/TessaronLog.txt";
+    std::remove (logPath.c_str());
+
+    const auto result = runHost (std::string (TESSARON_PLUGIN_PATH) + " --crash");
+    EXPECT_NE (result.status, 0) << result.output;
+
+    std::stringstream log;
+    log << std::ifstream (logPath).rdbuf();
+    EXPECT_NE (log.str().find ("Tessaron's own code is not on the crashing thread's stack"), std::string::npos) << log.str();
+    EXPECT_NE (log.str().find ("tessaron-host"), std::string::npos) << log.str();
 }
 } // namespace

@@ -1,11 +1,15 @@
 #include "engine/platform/CrashLog.h"
+#include "engine/platform/CrashStack.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "tests/SpecialFiles.h"
 #include "tests/crash/CrashChildRun.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 #include <signal.h>
 #include <unistd.h>
 
@@ -115,6 +119,7 @@ struct CrashCase
     const char* how;
     int endingSignal; // 0: ends with the exit code instead
     int exitCode;
+    OwnCodeOnStack ownCode;
 };
 
 // Under AddressSanitizer the handler that was in place before ours for
@@ -126,19 +131,47 @@ constexpr int segvSignal = 0, segvExitCode = 1;
 constexpr int segvSignal = SIGSEGV, segvExitCode = -1;
 #endif
 
-// The log is written as it always was, and the crash then goes on to the
-// handler that was there before: the system's default action ends the
-// process by the crash's own signal (not by SIGKILL), and a host's own
-// handler is called.
+constexpr auto ownCode = OwnCodeOnStack::yes;
+
+// The entries of the log, each as its lines from the banner's row of
+// asterisks to its last line that is not empty.
+std::vector<juce::StringArray> logEntries()
+{
+    std::vector<juce::StringArray> entries;
+
+    for (const auto& line : logLines())
+    {
+        if (line == juce::String::repeatedString ("*", 58))
+            entries.emplace_back();
+
+        if (! entries.empty())
+            entries.back().add (line);
+    }
+
+    for (auto& entry : entries)
+        while (entry[entry.size() - 1].isEmpty())
+            entry.remove (entry.size() - 1);
+
+    return entries;
+}
+
+// The log is written as it always was, with a line that says whether the
+// instrument's own code is on the crashed thread's stack, and the crash then
+// goes on to the handler that was there before: the system's default action
+// ends the process by the crash's own signal (not by SIGKILL), and a host's
+// own handler is called. An abort handler that returns takes care of
+// nothing: the C library then ends the process.
 TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
 {
     const CrashCase cases[] = {
-        { "segv", segvSignal, segvExitCode },
-        { "abort", SIGABRT, -1 },
-        { "thread-segv", segvSignal, segvExitCode },
-        { "two-abort", SIGABRT, -1 },
-        { "host-abort", 0, 42 },
-        { "host-siginfo-segv", 0, 43 },
+        { "segv", segvSignal, segvExitCode, ownCode },
+        { "abort", SIGABRT, -1, ownCode },
+        { "thread-segv", segvSignal, segvExitCode, ownCode },
+        { "two-abort", SIGABRT, -1, ownCode },
+        { "host-abort", 0, 42, ownCode },
+        { "host-siginfo-segv", 0, 43, ownCode },
+        { "returning-abort", SIGABRT, -1, ownCode },
+        { "foreign-thread-abort", SIGABRT, -1, OwnCodeOnStack::no },
     };
 
     for (const auto& c : cases)
@@ -152,18 +185,130 @@ TEST (CrashLog, CrashWritesTheLogAndHandsTheSignalOn)
         EXPECT_EQ (end.exitCode, c.exitCode);
 
         const auto lines = logLines();
-        ASSERT_GE (lines.size(), bannerLines + 1 + 5) << lines.joinIntoString ("\n");
+        ASSERT_GE (lines.size(), bannerLines + 2 + 5) << lines.joinIntoString ("\n");
         expectBannerAt (lines, 0);
+        EXPECT_EQ (lines[bannerLines], describeOwnCodeOnStack (c.ownCode));
         expectSystemLinesAt (lines, lines.size() - 5);
-        EXPECT_EQ (std::count (lines.begin(), lines.end(), juce::String::repeatedString ("*", 58)), 1) << "one log entry";
+        EXPECT_EQ (logEntries().size(), 1u) << "one log entry";
 
         juce::StringArray backtrace;
-        backtrace.addArray (lines, bannerLines, lines.size() - bannerLines - 5);
+        backtrace.addArray (lines, bannerLines + 1, lines.size() - bannerLines - 1 - 5);
         backtrace.removeEmptyStrings();
         EXPECT_GE (backtrace.size(), 2);
         EXPECT_TRUE (backtrace.joinIntoString ("\n").contains ("tessaron_crash_child")) << backtrace.joinIntoString ("\n");
     }
 }
+
+// A host that takes care of some faults itself (a garbage collector, a
+// compiler of its own) gets them through our handler, on two threads at once;
+// the log's entry says that the host's handler returned, and the next real
+// crash is logged as well. A handler that returns without taking care of the
+// fault meets it again at once: it is logged once, not once for every round.
+// A host that jumps out of its handler gets every later fault as well (that
+// one cannot be told from a crash when it happens: its entry stays the only
+// one).
+TEST (CrashLog, FaultsThatTheHostTakesCareOfLeaveTheNextCrashLogged)
+{
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto handled = runCrashChild ("handled-then-segv");
+    ASSERT_TRUE (handled.ended) << "the crashed process hung";
+    EXPECT_EQ (handled.signal, 0) << "both threads' faults reach the host's handler";
+    EXPECT_EQ (handled.exitCode, 47);
+
+    auto entries = logEntries();
+    ASSERT_EQ (entries.size(), 2u) << logLines().joinIntoString ("\n");
+    EXPECT_EQ (entries[0][entries[0].size() - 1], juce::String (faultHandledByHostLine));
+    EXPECT_FALSE (entries[1].contains (faultHandledByHostLine));
+    expectSystemLinesAt (entries[1], entries[1].size() - 5);
+
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto unhandled = runCrashChild ("unhandled-return-segv");
+    ASSERT_TRUE (unhandled.ended) << "the crashed process hung";
+    EXPECT_EQ (unhandled.exitCode, 48);
+    EXPECT_EQ (logEntries().size(), 1u);
+
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto jumping = runCrashChild ("jumping-host-segv");
+    ASSERT_TRUE (jumping.ended) << "the crashed process hung";
+    EXPECT_EQ (jumping.signal, 0) << "the second fault reaches the host's handler";
+    EXPECT_EQ (jumping.exitCode, 49);
+    EXPECT_EQ (logEntries().size(), 1u);
+}
+
+// Where the log's name is no regular file of its own, neither the crash
+// handler nor the menu's entry writes anything, follows a link, or waits.
+TEST (CrashLog, WritesOnlyIntoARegularFileOfItsOwn)
+{
+    const auto log = expectedLogFile();
+    const auto othersFile = log.getParentDirectory().getSiblingFile ("someone else's file.txt");
+    const juce::String othersText ("not the log's");
+
+    const auto linkToOthersFile = [&]
+    { return ::symlink (othersFile.getFullPathName().toRawUTF8(), log.getFullPathName().toRawUTF8()) == 0; };
+
+    // What stands at the log's name: each kind of special file, a link to a
+    // regular file, a link to nowhere (nothing may be created at its target)
+    // and a second name of another file.
+    const std::function<bool()> makers[] = {
+        [&] { return makeSpecialFile (SpecialFile::linkToDevZero, log); },
+        [&] { return makeSpecialFile (SpecialFile::fifo, log); },
+        [&] { return makeSpecialFile (SpecialFile::directory, log); },
+        linkToOthersFile,
+        [&] { return othersFile.deleteFile() && linkToOthersFile(); },
+        [&] { return ::link (othersFile.getFullPathName().toRawUTF8(), log.getFullPathName().toRawUTF8()) == 0; },
+    };
+
+    for (size_t i = 0; i < std::size (makers); ++i)
+    {
+        SCOPED_TRACE (i);
+        log.getParentDirectory().deleteRecursively();
+        ASSERT_TRUE (log.getParentDirectory().createDirectory());
+        ASSERT_TRUE (othersFile.replaceWithText (othersText, false, false, ""));
+        ASSERT_TRUE (makers[i]());
+        const auto othersFileExists = othersFile.existsAsFile();
+
+        EXPECT_EQ (getCrashLogFile(), log);
+
+        const auto end = runCrashChild ("segv");
+        ASSERT_TRUE (end.ended) << "the crashed process hung";
+        EXPECT_EQ (end.signal, segvSignal);
+
+        EXPECT_EQ (othersFile.existsAsFile(), othersFileExists);
+        EXPECT_EQ (othersFile.loadFileAsString(), othersFileExists ? othersText : juce::String());
+    }
+
+    log.getParentDirectory().deleteRecursively();
+    othersFile.deleteFile();
+}
+
+// The frames from the first one outside the instrument's library after the
+// handler's own on are the crashed code's.
+TEST (CrashLog, OwnCodeIsLookedForPastTheHandlersFrames)
+{
+    int own = 0, system = 0, host = 0;
+    const void* const ours = &own;
+
+    struct Case
+    {
+        std::vector<const void*> frames;
+        const void* ownLibrary;
+        bool wholeStackTaken;
+        OwnCodeOnStack expected;
+    };
+
+    const Case cases[] = {
+        { { ours, ours, &system, &host, ours, &host }, ours, true, OwnCodeOnStack::yes },
+        { { &system, ours, &system, &host }, ours, true, OwnCodeOnStack::no },
+        { { ours, ours, &system, &host, nullptr, &host }, ours, true, OwnCodeOnStack::no },
+        { { ours, &system, &host }, ours, false, OwnCodeOnStack::notInTheFramesTaken },
+        { { ours, ours }, ours, true, OwnCodeOnStack::unknown },
+        { { ours, &system, ours }, nullptr, true, OwnCodeOnStack::unknown },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (findOwnCodeOnCrashedStack (c.frames, c.ownLibrary, c.wholeStackTaken), c.expected);
+}
+
 // A host that gives its threads an alternate signal stack gets the crash on
 // it, through our handler, also when the stack itself overflowed; the log is
 // written where that stack has room for it.

@@ -1,0 +1,233 @@
+#include "engine/platform/CrashLogFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#if JUCE_WINDOWS
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace
+{
+// The bytes of the old log that are kept: from the first line break in the
+// tail on, or none when the tail has no line break.
+size_t startOfKeptLines (const std::vector<char>& tail)
+{
+    const auto lineBreak = std::find_if (tail.begin(), tail.end(), [] (char c)
+                                         { return c == '\n' || c == '\r'; });
+    return (size_t) (lineBreak - tail.begin());
+}
+} // namespace
+
+#if JUCE_WINDOWS
+
+// FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or junction itself,
+// which the attributes then give away; a device (NUL, CON) is no disk file.
+CrashLogFile::CrashLogFile (const juce::File& file)
+    : handle (INVALID_HANDLE_VALUE)
+{
+    file.getParentDirectory().createDirectory();
+
+    const auto opened = CreateFileW (file.getFullPathName().toWideCharPointer(),
+                                     GENERIC_READ | GENERIC_WRITE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                     nullptr,
+                                     OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                     nullptr);
+
+    if (opened == INVALID_HANDLE_VALUE)
+        return;
+
+    BY_HANDLE_FILE_INFORMATION information {};
+    const DWORD refusedAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+
+    if (GetFileType (opened) != FILE_TYPE_DISK
+        || ! GetFileInformationByHandle (opened, &information)
+        || (information.dwFileAttributes & refusedAttributes) != 0
+        || information.nNumberOfLinks != 1)
+    {
+        CloseHandle (opened);
+        return;
+    }
+
+    handle = opened;
+}
+
+CrashLogFile::~CrashLogFile()
+{
+    if (isOpen())
+        CloseHandle (handle);
+}
+
+bool CrashLogFile::isOpen() const
+{
+    return handle != INVALID_HANDLE_VALUE;
+}
+
+void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
+{
+    LARGE_INTEGER size {};
+
+    if (! isOpen() || ! GetFileSizeEx (handle, &size) || size.QuadPart <= maximumSize)
+        return;
+
+    std::vector<char> tail ((size_t) maximumSize);
+    LARGE_INTEGER position {};
+    position.QuadPart = size.QuadPart - maximumSize;
+    size_t numRead = 0;
+
+    if (SetFilePointerEx (handle, position, nullptr, FILE_BEGIN))
+    {
+        DWORD bytesRead = 0;
+
+        while (numRead < tail.size()
+               && ReadFile (handle, tail.data() + numRead, (DWORD) (tail.size() - numRead), &bytesRead, nullptr)
+               && bytesRead > 0)
+            numRead += bytesRead;
+    }
+
+    if (numRead == 0)
+        return;
+
+    tail.resize (numRead);
+    const auto start = startOfKeptLines (tail);
+
+    if (SetFilePointerEx (handle, LARGE_INTEGER {}, nullptr, FILE_BEGIN) && SetEndOfFile (handle))
+        append (tail.data() + start, tail.size() - start);
+}
+
+void CrashLogFile::append (const char* bytes, size_t numBytes)
+{
+    if (! isOpen() || ! SetFilePointerEx (handle, LARGE_INTEGER {}, nullptr, FILE_END))
+        return;
+
+    while (numBytes > 0)
+    {
+        DWORD written = 0;
+
+        if (! WriteFile (handle, bytes, (DWORD) numBytes, &written, nullptr) || written == 0)
+            return;
+
+        bytes += written;
+        numBytes -= written;
+    }
+}
+
+#else
+
+// O_NOFOLLOW: a symbolic link at the path is refused (a dangling one too:
+// nothing is created where it points). O_NONBLOCK: opening a FIFO returns at
+// once. The type and the number of names are checked on the opened file.
+CrashLogFile::CrashLogFile (const juce::File& file)
+    : descriptor (-1)
+{
+    file.getParentDirectory().createDirectory();
+
+    const auto opened = ::open (file.getFullPathName().toRawUTF8(),
+                                O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                                0644);
+
+    if (opened < 0)
+        return;
+
+    struct stat status = {};
+
+    if (::fstat (opened, &status) != 0 || ! S_ISREG (status.st_mode) || status.st_nlink != 1)
+    {
+        ::close (opened);
+        return;
+    }
+
+    descriptor = opened;
+}
+
+CrashLogFile::~CrashLogFile()
+{
+    if (isOpen())
+        ::close (descriptor);
+}
+
+bool CrashLogFile::isOpen() const
+{
+    return descriptor >= 0;
+}
+
+void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
+{
+    struct stat status = {};
+
+    if (! isOpen() || ::fstat (descriptor, &status) != 0 || status.st_size <= maximumSize)
+        return;
+
+    std::vector<char> tail ((size_t) maximumSize);
+    const auto tailStart = (off_t) (status.st_size - maximumSize);
+    size_t numRead = 0;
+
+    while (numRead < tail.size())
+    {
+        const auto result = ::pread (descriptor, tail.data() + numRead, tail.size() - numRead, tailStart + (off_t) numRead);
+
+        if (result < 0 && errno == EINTR)
+            continue;
+
+        if (result <= 0)
+            break;
+
+        numRead += (size_t) result;
+    }
+
+    if (numRead == 0)
+        return;
+
+    tail.resize (numRead);
+    const auto start = startOfKeptLines (tail);
+
+    // With O_APPEND the kept lines land at the start of the emptied file.
+    if (::ftruncate (descriptor, 0) == 0)
+        append (tail.data() + start, tail.size() - start);
+}
+
+void CrashLogFile::append (const char* bytes, size_t numBytes)
+{
+    while (isOpen() && numBytes > 0)
+    {
+        const auto written = ::write (descriptor, bytes, numBytes);
+
+        if (written < 0 && errno == EINTR)
+            continue;
+
+        if (written <= 0)
+            return;
+
+        bytes += written;
+        numBytes -= (size_t) written;
+    }
+}
+
+#endif
+
+void CrashLogFile::logMessage (const juce::String& message)
+{
+    const auto line = message + juce::newLine;
+    append (line.toRawUTF8(), line.getNumBytesAsUTF8());
+}
+
+void CrashLogFile::logBanner (const juce::String& welcomeText)
+{
+    juce::String banner;
+    banner << juce::newLine
+           << juce::String::repeatedString ("*", 58) << juce::newLine
+           << welcomeText << juce::newLine
+           << "Log started: " << juce::Time::getCurrentTime().toString (true, true) << juce::newLine;
+    logMessage (banner);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <vector>
+
+namespace vorn
+{
+// Hands a web address or a folder to the desktop's own programs: the default
+// browser, the file browser.
+//
+// On Linux it starts xdg-open with the path or address as one argument of its
+// own, found on PATH, and no shell in between: whatever a folder's name holds
+// (quotes, "$(...)", backquotes, a line break), it reaches xdg-open as it is
+// and is never read as a command. The framework's own calls go through
+// "/bin/sh -c" there. On Windows the framework's calls hand the path to the
+// system's shell functions as one string, and are used as they are.
+//
+// Each call gives back whether a process was started for it (on Linux, one
+// that xdg-open runs in, whether or not it is installed). The opener
+// keeps the processes it started and collects those that have ended at its
+// next call and when it goes, so that they don't linger as zombies (one
+// still running when the opener goes is left to itself). It is used from
+// one thread, the message thread.
+class DesktopOpener
+{
+public:
+    DesktopOpener() = default;
+    ~DesktopOpener();
+
+    // A local file's address is opened as its path; any other as its text.
+    bool openAddress (const juce::URL& address);
+
+    // Shows a folder in the file browser: the folder itself, or the folder
+    // that holds a file. Nothing happens when there is no such folder.
+    bool revealInFileBrowser (const juce::File& fileOrFolder);
+
+private:
+    bool startOpener (const juce::String& pathOrAddress);
+    void forgetEndedOpeners();
+
+    std::vector<std::unique_ptr<juce::ChildProcess>> openers;
+
+    JUCE_DECLARE_NON_COPYABLE (DesktopOpener)
+};
+} // namespace vorn
