@@ -26,6 +26,7 @@ void EditHistory::watchParameters()
 
 void EditHistory::windowOpened()
 {
+    ++openWindows;
     windowThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
 }
 
@@ -34,7 +35,12 @@ void EditHistory::windowClosed()
     std::fill (gesturesHeld.begin(), gesturesHeld.end(), 0);
     totalGesturesHeld = 0;
     recordOpenStep();
-    windowThread.store (nullptr, std::memory_order_release);
+
+    if (--openWindows <= 0)
+    {
+        openWindows = 0;
+        windowThread.store (nullptr, std::memory_order_release);
+    }
 }
 
 // Wait-free: the framework's own test of the message thread takes a lock.

@@ -104,8 +104,8 @@ public:
     void windowOpened();
 
     // The window is closing: what its open step holds is recorded, and
-    // gestures that its controls may never end are forgotten. Until a
-    // window opens again nothing is the user's.
+    // gestures that its controls may never end are forgotten. Once no window
+    // is open, nothing is the user's until one opens again.
     void windowClosed();
 
     // The whole state was replaced from outside the window (any thread).
@@ -147,6 +147,7 @@ private:
     std::atomic<int> outsideChanges { 0 };
 
     // The window's thread only from here on.
+    int openWindows = 0;
     unsigned int historyGeneration = 0;
     int actionDepth = 0;
     int controlEdits = 0;

@@ -338,7 +338,6 @@ TEST_F (ProgramChange, RequestStillWaitingWhenANewWindowOpensIsDropped)
     EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
 }
 
-
 TEST_F (ProgramChange, RefreshingTheListSeesNewFiles)
 {
     TessaronAudioProcessor processor;
