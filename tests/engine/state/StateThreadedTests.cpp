@@ -272,6 +272,9 @@ TEST_F (StateThreaded, KnobGesturesWhileChunksAndProgramChangesReplaceTheState)
 {
     const DeadlockWatch watch;
     TessaronAudioProcessor processor;
+
+    // The history takes this thread for the window's; the processor hears of
+    // no window, so the audio thread loads program changes at once.
     processor.editHistory.windowOpened();
     auto& cutoff = *processor.parameters.getParameter ("C_Cutoff");
     std::atomic<bool> hostDone { false };
