@@ -291,7 +291,7 @@ TEST_F (StateThreaded, KnobGesturesWhileChunksAndProgramChangesReplaceTheState)
 
         // The message thread: drags of the knob, each write told as the
         // knob's attachment tells it, each drag one step of undo, and now
-        // and then an undo.
+        // and then a button's action and an undo.
         const auto knob = [&] (auto write)
         {
             const vorn::ControlEdits::Scope edit (&processor.editHistory);
@@ -307,6 +307,12 @@ TEST_F (StateThreaded, KnobGesturesWhileChunksAndProgramChangesReplaceTheState)
             knob ([&]
                   { cutoff.endChangeGesture(); });
             UiTestSupport::runMessagesFor (1);
+
+            if (round % 3 == 2)
+            {
+                const auto button = processor.editHistory.beginAction();
+                cutoff.setValueNotifyingHost (0.5f);
+            }
 
             if (round % 4 == 3)
                 processor.editHistory.undo();
