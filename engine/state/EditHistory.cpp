@@ -2,6 +2,8 @@
 
 #include "engine/processor/TessaronAudioProcessor.h"
 
+#include <algorithm>
+
 EditHistory::EditHistory (TessaronAudioProcessor& processorToWatch)
     : processor (processorToWatch), undoManager (processorToWatch.undoManager)
 {
@@ -90,30 +92,37 @@ EditHistory::OutsideChange::~OutsideChange()
         history.outsideChanges.fetch_sub (1, std::memory_order_relaxed);
 }
 
-void EditHistory::controlEditStarts()
+void EditHistory::controlEditStarts (const juce::AudioProcessorParameter& parameter)
 {
     if (onWindowThread())
-        ++controlEdits;
+        parametersControlsWrite.push_back (parameter.getParameterIndex());
 }
 
-void EditHistory::controlEditEnds()
+void EditHistory::controlEditEnds (const juce::AudioProcessorParameter& parameter)
 {
-    if (onWindowThread() && controlEdits > 0)
-        --controlEdits;
+    if (! onWindowThread())
+        return;
+
+    const auto index = std::find (parametersControlsWrite.rbegin(), parametersControlsWrite.rend(), parameter.getParameterIndex());
+
+    if (index != parametersControlsWrite.rend())
+        parametersControlsWrite.erase (std::next (index).base());
 }
 
 //==============================================================================
 // The window's thread only.
-bool EditHistory::isUsersWrite() const
+bool EditHistory::isUsersWrite (int parameterIndex) const
 {
-    return ! applyingHistory
-           && outsideChanges.load (std::memory_order_relaxed) == 0
-           && (actionDepth > 0 || controlEdits > 0);
+    if (applyingHistory || outsideChanges.load (std::memory_order_relaxed) != 0)
+        return false;
+
+    return actionDepth > 0
+           || std::find (parametersControlsWrite.begin(), parametersControlsWrite.end(), parameterIndex) != parametersControlsWrite.end();
 }
 
 void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 {
-    if (! onWindowThread() || ! isUsersWrite())
+    if (! onWindowThread() || ! isUsersWrite (parameterIndex))
         return;
 
     openStep();
@@ -127,7 +136,7 @@ void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 
 void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (! onWindowThread() || ! isUsersWrite() || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
+    if (! onWindowThread() || ! isUsersWrite (parameterIndex) || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
         return;
 
     auto& held = gesturesHeld[(size_t) parameterIndex];

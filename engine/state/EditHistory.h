@@ -17,12 +17,13 @@ class TessaronAudioProcessor;
 // parameter change is the user's when it is made on the window's thread
 // (the message thread, noted when the window opens) either inside an action
 // that the window performs (a button, a menu item, a preset or sound load,
-// held open by an Action object) or by one of the window's controls, whose
-// attachments tell of each write while they make it (vorn::ControlEdits).
-// Everything else stays out of the history, whatever thread it comes on:
-// host automation (also when the host sets a value on the message thread,
-// during a drag of that very knob), mapped MIDI controllers, state chunks
-// and program-change presets. The engine's own writers of that kind hold an
+// held open by an Action object) or by one of the window's controls to its
+// own parameter, whose attachments tell of each write while they make it
+// (vorn::ControlEdits). Everything else stays out of the history, whatever
+// thread it comes on: host automation (also when the host sets a value on
+// the message thread, during a drag of that very knob or inside the knob's
+// write to another parameter), mapped MIDI controllers, state chunks and
+// program-change presets. The engine's own writers of that kind hold an
 // OutsideChange while they write, which keeps even a write nested inside one
 // of the user's out of the history. The parameter store writes values into
 // its tree without an undo manager, so none of these is recorded behind our
@@ -111,9 +112,9 @@ public:
     // The whole state was replaced from outside the window (any thread).
     void stateReplaced() noexcept { stateGeneration.fetch_add (1, std::memory_order_release); }
 
-    // A control of the window writes (vorn::ControlEdits).
-    void controlEditStarts() override;
-    void controlEditEnds() override;
+    // A control of the window writes its parameter (vorn::ControlEdits).
+    void controlEditStarts (const juce::AudioProcessorParameter& parameter) override;
+    void controlEditEnds (const juce::AudioProcessorParameter& parameter) override;
 
 private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -123,7 +124,7 @@ private:
     void enterAction();
     void leaveAction();
     bool onWindowThread() const noexcept;
-    bool isUsersWrite() const;
+    bool isUsersWrite (int parameterIndex) const;
     void noteChange (int parameterIndex, float newValue);
 
     // The step's parts: what it opens with takes no lock, as a gesture opens
@@ -150,7 +151,7 @@ private:
     int openWindows = 0;
     unsigned int historyGeneration = 0;
     int actionDepth = 0;
-    int controlEdits = 0;
+    std::vector<int> parametersControlsWrite; // while they write, innermost last
     std::vector<int> gesturesHeld; // per parameter index
     int totalGesturesHeld = 0;
     bool applyingHistory = false;

@@ -69,16 +69,44 @@ struct MessageThreadChanges : private juce::AudioProcessorParameter::Listener
     std::atomic<int> count { 0 };
 };
 
+// A host that, told of a change of one parameter, at once sets another one
+// that it links to it, inside the write that it is told of.
+struct LinkingHost : juce::AudioProcessorListener
+{
+    LinkingHost (juce::AudioProcessor& p, juce::AudioProcessorParameter& from, juce::AudioProcessorParameter& to)
+        : processor (p), source (from), target (to)
+    {
+        processor.addListener (this);
+    }
+
+    ~LinkingHost() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+    {
+        if (index == source.getParameterIndex())
+            target.setValueNotifyingHost (1.0f - newValue);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorParameter& source;
+    juce::AudioProcessorParameter& target;
+};
+
 TEST_F (EditorUndo, KnobDragIsOneStepThatAutomationNeitherEntersNorIsMovedBy)
 {
     set ("Cutoff", 0, 0.5f);
     set ("Level", 4, 0.1f);
+    set ("Level", 5, 0.1f);
     runMessages();
 
     auto& knob = knobOf ("C_Cutoff");
     auto& automatedOnHostThread = parameter ("Level", 3);
     auto& automatedOnMessageThread = parameter ("Level", 4);
+    auto& linked = parameter ("Level", 5);
     MessageThreadChanges undoWatch (automatedOnHostThread);
+    const LinkingHost link (*processor, parameter ("Cutoff", 0), linked);
 
     {
         HostAutomation automation (automatedOnHostThread);
@@ -103,6 +131,7 @@ TEST_F (EditorUndo, KnobDragIsOneStepThatAutomationNeitherEntersNorIsMovedBy)
         editor->handleMainMenuResult (Editor::undoItem);
         EXPECT_EQ (value ("Cutoff", 0), 0.5f) << "the drag is taken back whole";
         EXPECT_EQ (automatedOnMessageThread.getValue(), setOnMessageThread);
+        EXPECT_NEAR (linked.getValue(), 1.0f - 0.5f, 0.001f) << "the host's link follows the undo, which leaves the linked value alone";
 
         editor->handleMainMenuResult (Editor::redoItem);
         EXPECT_EQ (value ("Cutoff", 0), usersLast) << "the drag ends where the user left it, not where the host did";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace vorn
 {
 // Hears of the writes that a window's controls make to their parameters: a
@@ -7,31 +9,34 @@ namespace vorn
 // The controls' attachments tell of each such write while they make it, so
 // that the owner of the parameters can tell the user's own writes from all
 // the others that reach the same parameters on the same thread (the host's
-// automation, mapped controllers, loaded states). Message thread.
+// automation, mapped controllers, loaded states), even those that come
+// inside the control's write, to other parameters. Message thread.
 class ControlEdits
 {
 public:
     virtual ~ControlEdits() = default;
 
-    // Around one write of a control: its gesture's begin or end, or a value.
-    virtual void controlEditStarts() = 0;
-    virtual void controlEditEnds() = 0;
+    // Around one write of a control to its parameter: the gesture's begin or
+    // end, or a value.
+    virtual void controlEditStarts (const juce::AudioProcessorParameter& parameter) = 0;
+    virtual void controlEditEnds (const juce::AudioProcessorParameter& parameter) = 0;
 
     // Tells of one write for as long as it lives; does nothing without a
     // listener.
     class Scope
     {
     public:
-        explicit Scope (ControlEdits* editsToTell) : edits (editsToTell)
+        Scope (ControlEdits* editsToTell, const juce::AudioProcessorParameter& parameterWritten)
+            : edits (editsToTell), parameter (parameterWritten)
         {
             if (edits != nullptr)
-                edits->controlEditStarts();
+                edits->controlEditStarts (parameter);
         }
 
         ~Scope()
         {
             if (edits != nullptr)
-                edits->controlEditEnds();
+                edits->controlEditEnds (parameter);
         }
 
         Scope (const Scope&) = delete;
@@ -39,6 +44,7 @@ public:
 
     private:
         ControlEdits* const edits;
+        const juce::AudioProcessorParameter& parameter;
     };
 };
 } // namespace vorn

@@ -2,10 +2,11 @@
 
 namespace vorn
 {
-ButtonAttachment::ButtonAttachment (juce::RangedAudioParameter& parameter, juce::Button& buttonToAttach, ControlEdits* editsToTell)
+ButtonAttachment::ButtonAttachment (juce::RangedAudioParameter& parameterToAttach, juce::Button& buttonToAttach, ControlEdits* editsToTell)
     : button (buttonToAttach),
+      parameter (parameterToAttach),
       edits (editsToTell),
-      attachment (parameter, [this] (float value)
+      attachment (parameterToAttach, [this] (float value)
                   { showValue (value); })
 {
     attachment.sendInitialUpdate();
@@ -28,7 +29,7 @@ void ButtonAttachment::buttonClicked (juce::Button*)
     if (showingValue)
         return;
 
-    const ControlEdits::Scope edit (edits);
+    const ControlEdits::Scope edit (edits, parameter);
     attachment.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
 }
 } // namespace vorn

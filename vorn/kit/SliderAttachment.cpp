@@ -36,16 +36,17 @@ namespace
     }
 } // namespace
 
-SliderAttachment::SliderAttachment (juce::RangedAudioParameter& parameter, juce::Slider& sliderToAttach, ControlEdits* editsToTell)
+SliderAttachment::SliderAttachment (juce::RangedAudioParameter& parameterToAttach, juce::Slider& sliderToAttach, ControlEdits* editsToTell)
     : slider (sliderToAttach),
+      parameter (parameterToAttach),
       edits (editsToTell),
-      attachment (parameter, [this] (float value)
+      attachment (parameterToAttach, [this] (float value)
                   { showValue (value); })
 {
-    slider.valueFromTextFunction = [&parameter] (const juce::String& text)
-    { return (double) parameter.convertFrom0to1 (parameter.getValueForText (text)); };
-    slider.textFromValueFunction = [&parameter] (double value)
-    { return parameter.getText (parameter.convertTo0to1 ((float) value), 0); };
+    slider.valueFromTextFunction = [&p = parameterToAttach] (const juce::String& text)
+    { return (double) p.convertFrom0to1 (p.getValueForText (text)); };
+    slider.textFromValueFunction = [&p = parameterToAttach] (double value)
+    { return p.getText (p.convertTo0to1 ((float) value), 0); };
     slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
     slider.setNormalisableRange (sliderRangeOf (parameter));
 
@@ -70,19 +71,19 @@ void SliderAttachment::sliderValueChanged (juce::Slider*)
     if (showingValue)
         return;
 
-    const ControlEdits::Scope edit (edits);
+    const ControlEdits::Scope edit (edits, parameter);
     attachment.setValueAsPartOfGesture ((float) slider.getValue());
 }
 
 void SliderAttachment::sliderDragStarted (juce::Slider*)
 {
-    const ControlEdits::Scope edit (edits);
+    const ControlEdits::Scope edit (edits, parameter);
     attachment.beginGesture();
 }
 
 void SliderAttachment::sliderDragEnded (juce::Slider*)
 {
-    const ControlEdits::Scope edit (edits);
+    const ControlEdits::Scope edit (edits, parameter);
     attachment.endGesture();
 }
 } // namespace vorn

@@ -28,6 +28,7 @@ private:
     void sliderDragEnded (juce::Slider*) override;
 
     juce::Slider& slider;
+    const juce::RangedAudioParameter& parameter;
     ControlEdits* const edits;
     juce::ParameterAttachment attachment;
     bool showingValue = false;

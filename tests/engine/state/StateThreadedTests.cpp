@@ -294,7 +294,7 @@ TEST_F (StateThreaded, KnobGesturesWhileChunksAndProgramChangesReplaceTheState)
         // and then a button's action and an undo.
         const auto knob = [&] (auto write)
         {
-            const vorn::ControlEdits::Scope edit (&processor.editHistory);
+            const vorn::ControlEdits::Scope edit (&processor.editHistory, cutoff);
             write();
         };
 
