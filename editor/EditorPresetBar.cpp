@@ -36,7 +36,9 @@ void TessaronAudioProcessorEditor::writePresetFile (const juce::File& file)
 {
     auto& presets = processor.presetManager;
 
-    // The sound names that go into the state are one undoable step.
+    // The sound names that go into the state and the file that becomes the
+    // current preset are one step of undo, so that undoing and redoing
+    // earlier steps never names a preset other than the one the user saved.
     const auto action = processor.editHistory.beginAction();
     juce::Result result = juce::Result::ok();
 

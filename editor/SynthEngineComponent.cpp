@@ -18,7 +18,7 @@ SynthEngineComponent::SynthEngineComponent (TessaronAudioProcessor& processorToE
       ampEnv (colour),
       pitchEnv (colour),
       out (colour),
-      attachments (&processorToEdit.parameters),
+      attachments (&processorToEdit.parameters, &processorToEdit.editHistory),
       ccMapperUIManager (midiLearnManager),
       frameRingColour (vorn::palette::lightText.withMultipliedBrightness (0.1f)),
       frameFillColour (vorn::palette::controlBackground.withMultipliedBrightness (0.5f)),

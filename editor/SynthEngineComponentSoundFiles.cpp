@@ -194,6 +194,9 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
     if (! element.writeTo (file))
         return juce::Result::fail (couldNotWriteSoundMessage);
 
+    // The part's new name is a step of undo, so that undoing and redoing
+    // earlier steps never sets a name over it that the user did not see.
+    const auto action = processor.editHistory.beginAction();
     processor.soundNames.set (partIndex, soundName);
     lastSoundFile = file;
     return juce::Result::ok();

@@ -48,11 +48,12 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
       bipolarLook (&processorToEdit.uiScale),
       ccMapperUI (&processorToEdit.ccMapper),
       selectedPart (juce::jlimit (0, numParts - 1, processorToEdit.selectedPart)),
-      attachments (&processorToEdit.parameters),
+      attachments (&processorToEdit.parameters, &processorToEdit.editHistory),
       panelShade (vorn::palette::controlBackground.withMultipliedBrightness (0.5f))
 {
-    // What the user does in this window from now on can be undone.
-    processor.editHistory.windowOpened();
+    // What the user does in this window from now on can be undone; a program
+    // change left for an earlier window is dropped.
+    processor.windowOpened();
 
     // Every text is drawn in the embedded typeface: the main look becomes the
     // process's default look, and typefaces that the framework cached for
@@ -95,10 +96,10 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 {
     stopTimer();
     processor.selectedPart = selectedPart;
-    processor.editHistory.windowClosed();
 
-    // A program change that still waits for this window is loaded now.
-    processor.detachClosingEditor (*this);
+    // A program change that still waits for this window is carried out by
+    // the next audio block.
+    processor.windowClosed();
 
     // The looks are members and go before the base classes: no component and
     // no default may point at them afterwards. Another open window of the

@@ -84,21 +84,33 @@ public:
     void loadUIScaleFromPreferences();
     void setUIScale (float newScale);
 
-    // Program change, called from processBlock: with an editor open the
-    // request is handed to the editor's timer; otherwise the preset is loaded
-    // at once on the audio thread, with processing marked suspended.
-    void handleProgramChange (const juce::MidiBuffer& midi);
+    // Program changes, called from processBlock before anything else: first
+    // a request that a window was handed and left when it closed, then the
+    // block's own last program change. While a window is open the request is
+    // handed to its timer; otherwise the preset is loaded at once on the
+    // audio thread, with processing marked suspended.
+    //
+    // The window tells the processor when it opens and closes; the number of
+    // open windows and of openings share one atomic (windowCounts), so that
+    // the audio thread sees in one read whether a window is open and whether
+    // one opened while it took a waiting request. A waiting request is taken
+    // by one exchange (pendingPresetIndex, -1 for none): by the window's timer
+    // while a window is open, by the audio thread at the start of a block
+    // when none is; a window that opens drops it. Wait-free on the audio
+    // thread; no lock on the message thread.
+    void handleProgramChanges (const juce::MidiBuffer& midi);
     void setPendingPresetIndex (int index);
     void refreshPresetList();
 
     // Loads the preset that a program change left for the window, if one
-    // waits, and clears the request. Message thread.
+    // waits, and clears the request. Message thread, while a window is open.
     void performPendingProgramChange();
 
-    // Called by the window as it closes: the processor no longer hands
-    // program changes to it, and a request that still waits for it is
-    // carried out now rather than by some later window.
-    void detachClosingEditor (juce::AudioProcessorEditor& editor);
+    // The window opens (a request still waiting for an earlier window is
+    // dropped) or closes (the next block carries out a request left for it).
+    // Message thread.
+    void windowOpened();
+    void windowClosed();
 
     // Loads the preset file into the value-tree state, takes the part sound
     // names from it and makes it the current preset (name and path). A file
@@ -121,7 +133,7 @@ public:
     //==============================================================================
     static constexpr int numOutputBuses = 16;
 
-    std::atomic<bool> pendingPresetLoad { false };
+    // The program number that waits for the window, or -1.
     std::atomic<int> pendingPresetIndex { -1 };
     LockedValue<juce::StringArray> presetList;
     const juce::String multiOutStateKey { outputModeElementName };
@@ -182,6 +194,12 @@ public:
     // only for the immediate program-change load. Recursive, in case a host
     // asks for the chunk from inside a parameter notification that a load
     // sends it.
+    //
+    // Order: this lock comes before the framework's. A replacement holds it
+    // while the value-tree state tells every parameter of its new value
+    // under the parameter's listener lock, so nothing that the framework
+    // calls under one of its locks (parameter listeners, attachments) may
+    // wait for it: the edit history's parameter callbacks take no lock.
     std::recursive_mutex stateChangeLock;
 
     // The undo history of the user's actions in the window (undoManager
@@ -189,6 +207,15 @@ public:
     EditHistory editHistory { *this };
 
 private:
+    // Program changes on the audio thread (TessaronAudioProcessorState.cpp).
+    void carryOutWaitingProgramChange();
+    void loadProgramOnAudioThread (int program);
+
+    static constexpr juce::uint64 oneOpening = juce::uint64 { 1 } << 32;
+    static constexpr juce::uint64 openWindowsMask = oneOpening - 1;
+    // Open windows in the low 32 bits, openings ever in the high ones.
+    std::atomic<juce::uint64> windowCounts { 0 };
+
     // Block processing (TessaronAudioProcessorBlock.cpp).
     void processSection (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int offset, int numSamples, bool mainMix);
     void processInPieces (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, bool mainMix);

@@ -102,7 +102,11 @@ void TessaronAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     const DenormalGuard denormalGuard;
     const int totalNumOutputChannels = getTotalNumOutputChannels();
 
-    handleProgramChange (midi);
+    // Program changes and mapped controllers are never the user's edits,
+    // even where the host processes on the message thread.
+    const EditHistory::OutsideChange notTheUsers (editHistory);
+
+    handleProgramChanges (midi);
     ccMapper.processMidiBuffer (midi);
 
     const bool mainMix = ! multiOutput.load (std::memory_order_relaxed) || totalNumOutputChannels == 2;

@@ -60,6 +60,7 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (xml == nullptr)
         return;
 
+    const EditHistory::OutsideChange notTheUsers (editHistory);
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
     editHistory.stateReplaced();
     StateLoader loader (parameters, std::move (xml));
@@ -80,23 +81,50 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
 }
 
 //==============================================================================
-void TessaronAudioProcessor::handleProgramChange (const juce::MidiBuffer& midi)
+void TessaronAudioProcessor::handleProgramChanges (const juce::MidiBuffer& midi)
 {
+    carryOutWaitingProgramChange();
+
     const auto program = getLastProgramChange (midi);
 
     if (program < 0)
         return;
 
-    // The plug-in client holds the callback lock for the whole block; a
-    // window that closes detaches itself and then waits for that lock before
-    // it carries out what it was handed (detachClosingEditor), so a request
-    // made here never waits for a later window.
-    if (getActiveEditor() != nullptr)
+    // A window that closes after this test leaves the request to the next
+    // block, which carries it out before its own.
+    if ((windowCounts.load() & openWindowsMask) != 0)
     {
         setPendingPresetIndex (program);
         return;
     }
 
+    loadProgramOnAudioThread (program);
+}
+
+// A request that a window was handed and did not carry out before it closed:
+// carried out now, before the block's own program change, so that the order
+// of program changes holds. A window that opens meanwhile drops it instead.
+void TessaronAudioProcessor::carryOutWaitingProgramChange()
+{
+    if (pendingPresetIndex.load (std::memory_order_relaxed) < 0)
+        return;
+
+    const auto counts = windowCounts.load();
+
+    if ((counts & openWindowsMask) != 0)
+        return; // the window's timer carries it out
+
+    const auto program = pendingPresetIndex.exchange (-1);
+
+    // With no window open the counts change only when one opens.
+    if (program < 0 || windowCounts.load() != counts)
+        return;
+
+    loadProgramOnAudioThread (program);
+}
+
+void TessaronAudioProcessor::loadProgramOnAudioThread (int program)
+{
     suspendProcessing (true);
 
     const auto file = presetManager.getPresetFile (presetList.get(), program);
@@ -109,8 +137,7 @@ void TessaronAudioProcessor::handleProgramChange (const juce::MidiBuffer& midi)
 
 void TessaronAudioProcessor::setPendingPresetIndex (int index)
 {
-    pendingPresetIndex.store (index, std::memory_order_relaxed);
-    pendingPresetLoad.store (true, std::memory_order_release);
+    pendingPresetIndex.store (index);
 }
 
 void TessaronAudioProcessor::refreshPresetList()
@@ -120,35 +147,37 @@ void TessaronAudioProcessor::refreshPresetList()
 
 void TessaronAudioProcessor::performPendingProgramChange()
 {
-    // The flag is cleared before the load, so that a request the audio thread
-    // makes meanwhile waits for the next turn instead of being lost.
-    if (! pendingPresetLoad.exchange (false, std::memory_order_acq_rel))
+    // Taken before the load, so that a request the audio thread makes
+    // meanwhile waits for the next turn instead of being lost.
+    const auto program = pendingPresetIndex.exchange (-1);
+
+    if (program < 0)
         return;
 
-    const auto index = pendingPresetIndex.load (std::memory_order_relaxed);
-    const auto file = presetManager.getPresetFile (presetList.get(), index);
+    const auto file = presetManager.getPresetFile (presetList.get(), program);
 
     if (file.getFullPathName().isNotEmpty() && file.existsAsFile())
         performProgramChangeLoad (file);
 }
 
-void TessaronAudioProcessor::detachClosingEditor (juce::AudioProcessorEditor& editor)
+void TessaronAudioProcessor::windowOpened()
 {
-    // From here on program changes load at once on the audio thread (the
-    // plug-in client has usually detached the window already; doing it again
-    // changes nothing).
-    editorBeingDeleted (&editor);
+    // Counted before the drop: a block that took the request before the
+    // count changed carries it out, one that takes it after sees the change.
+    windowCounts.fetch_add (oneOpening + 1);
+    pendingPresetIndex.store (-1);
+    editHistory.windowOpened();
+}
 
-    // A block that still saw the window hands its request over before it
-    // lets go of the callback lock. Holding that lock while the waiting
-    // preset loads keeps the order of program changes: a newer one, loaded
-    // at once by the next block, cannot come before it.
-    const juce::ScopedLock lock (getCallbackLock());
-    performPendingProgramChange();
+void TessaronAudioProcessor::windowClosed()
+{
+    editHistory.windowClosed();
+    windowCounts.fetch_sub (1);
 }
 
 void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetFile)
 {
+    const EditHistory::OutsideChange notTheUsers (editHistory);
     const std::lock_guard<std::recursive_mutex> lock (stateChangeLock);
     editHistory.stateReplaced();
 

@@ -2,6 +2,8 @@
 
 #include "engine/processor/TessaronAudioProcessor.h"
 
+#include <algorithm>
+
 EditHistory::EditHistory (TessaronAudioProcessor& processorToWatch)
     : processor (processorToWatch), undoManager (processorToWatch.undoManager)
 {
@@ -26,11 +28,25 @@ void EditHistory::watchParameters()
 
 void EditHistory::windowOpened()
 {
+    ++openWindows;
     windowThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_release);
 }
 
+void EditHistory::windowClosed()
+{
+    std::fill (gesturesHeld.begin(), gesturesHeld.end(), 0);
+    totalGesturesHeld = 0;
+    recordOpenStep();
+
+    if (--openWindows <= 0)
+    {
+        openWindows = 0;
+        windowThread.store (nullptr, std::memory_order_release);
+    }
+}
+
 // Wait-free: the framework's own test of the message thread takes a lock.
-bool EditHistory::onWindowThread() const
+bool EditHistory::onWindowThread() const noexcept
 {
     return juce::Thread::getCurrentThreadId() == windowThread.load (std::memory_order_acquire);
 }
@@ -54,6 +70,7 @@ void EditHistory::enterAction()
         recordOpenStep();
 
     openStep();
+    captureOtherStateOfOpenStep();
 }
 
 void EditHistory::leaveAction()
@@ -62,25 +79,64 @@ void EditHistory::leaveAction()
         recordOpenStep();
 }
 
-//==============================================================================
-bool EditHistory::isUsersChange (int parameterIndex) const
+EditHistory::OutsideChange::OutsideChange (EditHistory& historyToTell) noexcept
+    : history (historyToTell), counted (historyToTell.onWindowThread())
 {
+    if (counted)
+        history.outsideChanges.fetch_add (1, std::memory_order_relaxed);
+}
+
+EditHistory::OutsideChange::~OutsideChange()
+{
+    if (counted)
+        history.outsideChanges.fetch_sub (1, std::memory_order_relaxed);
+}
+
+void EditHistory::controlEditStarts (const juce::AudioProcessorParameter& parameter)
+{
+    if (onWindowThread())
+        parametersControlsWrite.push_back (parameter.getParameterIndex());
+}
+
+void EditHistory::controlEditEnds (const juce::AudioProcessorParameter& parameter)
+{
+    if (! onWindowThread())
+        return;
+
+    const auto index = std::find (parametersControlsWrite.rbegin(), parametersControlsWrite.rend(), parameter.getParameterIndex());
+
+    if (index != parametersControlsWrite.rend())
+        parametersControlsWrite.erase (std::next (index).base());
+}
+
+//==============================================================================
+// The window's thread only.
+bool EditHistory::isUsersWrite (int parameterIndex) const
+{
+    if (applyingHistory || outsideChanges.load (std::memory_order_relaxed) != 0)
+        return false;
+
     return actionDepth > 0
-           || (juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()) && gesturesHeld[(size_t) parameterIndex] > 0);
+           || std::find (parametersControlsWrite.begin(), parametersControlsWrite.end(), parameterIndex) != parametersControlsWrite.end();
 }
 
 void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 {
-    if (! onWindowThread() || applyingHistory || ! isUsersChange (parameterIndex))
+    if (! onWindowThread() || ! isUsersWrite (parameterIndex))
         return;
 
     openStep();
     noteChange (parameterIndex, newValue);
+
+    // A control's value without a gesture (none of ours sets one so, but a
+    // control may) is a step of its own.
+    if (actionDepth == 0 && totalGesturesHeld == 0)
+        triggerAsyncUpdate();
 }
 
 void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (! onWindowThread() || applyingHistory || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
+    if (! onWindowThread() || ! isUsersWrite (parameterIndex) || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
         return;
 
     auto& held = gesturesHeld[(size_t) parameterIndex];
@@ -107,7 +163,7 @@ void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsSta
 
 void EditHistory::handleAsyncUpdate()
 {
-    if (actionDepth == 0 && totalGesturesHeld == 0)
+    if (onWindowThread() && actionDepth == 0 && totalGesturesHeld == 0)
         recordOpenStep();
 }
 
@@ -144,6 +200,8 @@ EditStep::OtherState EditHistory::captureOtherState()
              processor.presetManager.currentPresetPath.get() };
 }
 
+// Called inside the notifications of the parameters: no lock here. The values
+// are the parameters' atomics.
 void EditHistory::openStep()
 {
     if (stepIsOpen)
@@ -152,16 +210,25 @@ void EditHistory::openStep()
     stepIsOpen = true;
     stepGeneration = stateGeneration.load (std::memory_order_acquire);
     stepChanges.clear();
+    otherStateCaptured = false;
+    otherStateAtStepStart = {};
 
     valuesAtStepStart.clear();
 
     for (auto* parameter : processor.getParameters())
         valuesAtStepStart.push_back (parameter->getValue());
+}
+
+// What else than values the step's action may change, as it was before. Only
+// actions change it (or a replaced state, after which the step is dropped),
+// so reading it at the step's first action gives the state at its start.
+void EditHistory::captureOtherStateOfOpenStep()
+{
+    if (! stepIsOpen || otherStateCaptured)
+        return;
 
     otherStateAtStepStart = captureOtherState();
-
-    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-    treeAtStepStart = processor.parameters.state;
+    otherStateCaptured = true;
 }
 
 void EditHistory::recordOpenStep()
@@ -173,34 +240,35 @@ void EditHistory::recordOpenStep()
     auto changes = std::move (stepChanges);
     stepChanges.clear();
 
+    // A step without an action changed values only.
+    EditStep::OtherState before, after;
+
+    if (otherStateCaptured)
+    {
+        before = std::move (otherStateAtStepStart);
+        after = captureOtherState();
+    }
+
     // The whole state was replaced while the step was open: what it holds
-    // belongs to a state that is gone.
+    // belongs to a state that is gone. (Compared after the capture, which a
+    // replacement cannot overlap.)
     if (stateGeneration.load (std::memory_order_acquire) != stepGeneration)
         return;
 
-    auto otherStateNow = captureOtherState();
-    bool treeWasReplaced;
-
-    {
-        const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-        treeWasReplaced = processor.parameters.state != treeAtStepStart;
-        treeAtStepStart = {};
-    }
-
-    auto step = std::make_unique<EditStep> (processor, std::move (changes), std::move (otherStateAtStepStart), std::move (otherStateNow), treeWasReplaced);
+    auto step = std::make_unique<EditStep> (processor, std::move (changes), std::move (before), std::move (after));
 
     if (step->isEmpty())
         return;
 
-    clearHistoryIfStateWasReplaced();
+    // A state replaced after this step was taken clears it with the rest at
+    // the next undo or record.
+    clearHistoryOlderThan (stepGeneration);
     undoManager.beginNewTransaction();
     undoManager.perform (step.release());
 }
 
-void EditHistory::clearHistoryIfStateWasReplaced()
+void EditHistory::clearHistoryOlderThan (unsigned int generation)
 {
-    const auto generation = stateGeneration.load (std::memory_order_acquire);
-
     if (generation != historyGeneration)
     {
         undoManager.clearUndoHistory();
@@ -216,16 +284,11 @@ void EditHistory::redo() { moveThroughHistory (&juce::UndoManager::redo); }
 void EditHistory::moveThroughHistory (bool (juce::UndoManager::*move)())
 {
     recordOpenStep();
-    clearHistoryIfStateWasReplaced();
 
+    // Under the state lock no state can be replaced between the test and
+    // the move.
     const juce::ScopedValueSetter<bool> applying (applyingHistory, true);
     const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+    clearHistoryOlderThan (stateGeneration.load (std::memory_order_acquire));
     (undoManager.*move)();
-}
-
-void EditHistory::windowClosed()
-{
-    std::fill (gesturesHeld.begin(), gesturesHeld.end(), 0);
-    totalGesturesHeld = 0;
-    recordOpenStep();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/state/EditStep.h"
+#include "vorn/core/ControlEdits.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -12,29 +13,44 @@ class TessaronAudioProcessor;
 // The undo history of the user's own actions in the window, each action one
 // step (EditStep) of the processor's undo manager.
 //
-// A parameter change counts as the user's when it is made on the message
-// thread inside an action that the window performs (a button, a menu item, a
-// preset or sound load, held open by an Action object), or while the window
-// holds a change gesture on that very parameter (a knob drag, a switch).
-// Everything else stays out of the history: host automation, which arrives
-// on the audio thread or on a host thread (the message thread too, but never
-// inside a gesture of ours), mapped MIDI controllers, state chunks and
-// program-change presets. The parameter store writes values into its tree
-// without an undo manager, so none of these is recorded behind our back.
+// Which writes are the user's is told, never guessed from the thread: a
+// parameter change is the user's when it is made on the window's thread
+// (the message thread, noted when the window opens) either inside an action
+// that the window performs (a button, a menu item, a preset or sound load,
+// held open by an Action object) or by one of the window's controls to its
+// own parameter, whose attachments tell of each write while they make it
+// (vorn::ControlEdits). Everything else stays out of the history, whatever
+// thread it comes on: host automation (also when the host sets a value on
+// the message thread, during a drag of that very knob or inside the knob's
+// write to another parameter), mapped MIDI controllers, state chunks and
+// program-change presets. The engine's own writers of that kind hold an
+// OutsideChange while they write, which keeps even a write nested inside one
+// of the user's out of the history. The parameter store writes values into
+// its tree without an undo manager, so none of these is recorded behind our
+// back.
 //
-// A step opens at the first change or gesture of an action and is recorded
-// when no action is running and no gesture is held any more: a knob drag, a
-// click or a whole "CLONE" is one step each. When the whole state is
-// replaced from outside (a state chunk, a program-change preset) the steps
-// before it no longer fit and the history is cleared.
+// A step opens at the first change or gesture of an action or a control and
+// is recorded when no action is running and no gesture of the user's is held
+// any more: a knob drag, a click or a whole "CLONE" is one step each. When
+// the whole state is replaced from outside (a state chunk, a program-change
+// preset) the steps before it no longer fit and the history is cleared.
 //
-// Threads: the parameter callbacks come from any thread; on any other than
-// the window's (the message thread, noted when a window opens) they only
-// compare the thread's id and return, so the audio thread never waits here.
-// stateReplaced() may be called from any thread and only increments an
-// atomic counter; the message thread compares it before it records, undoes
-// or redoes a step. Everything else runs on the message thread.
-class EditHistory : private juce::AudioProcessorParameter::Listener,
+// Threads and locks: the parameter callbacks come from any thread, each
+// under the framework's listener lock of its parameter, which a state
+// replacement also takes while it holds the state lock (stateChangeLock)
+// and notifies. So they take no lock at all: on any thread but the window's
+// they compare the thread's id and return (wait-free, which the audio thread
+// needs), and on the window's they note values, which are atomics. The state
+// that a step keeps besides values (sound names, tree properties, preset
+// name and path) is read under the state lock only where the window acts
+// itself, outside every framework callback: when an action begins and when a
+// step is recorded, undone or redone. That state changes only in actions or
+// with the whole state, so a step that a gesture opened reads it at its
+// first action, if it has one. stateReplaced() may be called from any thread
+// and only increments an atomic counter; the window's thread compares it
+// before it records, undoes or redoes a step.
+class EditHistory : public vorn::ControlEdits,
+                    private juce::AudioProcessorParameter::Listener,
                     private juce::AsyncUpdater
 {
 public:
@@ -45,7 +61,9 @@ public:
     void watchParameters();
 
     // Held while the window performs one action of the user: everything it
-    // changes is one step, recorded when the outermost action ends.
+    // changes is one step, recorded when the outermost action ends. The
+    // window begins actions only from its own input handlers, never inside a
+    // parameter's notification.
     class Action
     {
     public:
@@ -61,22 +79,42 @@ public:
 
     [[nodiscard]] Action beginAction() { return Action (*this); }
 
+    // Held by a writer that is never the user (mapped controllers and
+    // program changes in a block, a state chunk, a program-change preset),
+    // on whatever thread it runs: on the window's thread nothing written
+    // meanwhile is the user's; on any other it does nothing. Wait-free.
+    class OutsideChange
+    {
+    public:
+        explicit OutsideChange (EditHistory& history) noexcept;
+        ~OutsideChange();
+
+        OutsideChange (const OutsideChange&) = delete;
+        OutsideChange& operator= (const OutsideChange&) = delete;
+
+    private:
+        EditHistory& history;
+        const bool counted;
+    };
+
     void undo();
     void redo();
-
-    // Records the open step now, if it holds anything.
-    void recordOpenStep();
 
     // A window opens: its thread, the message thread, is the one whose
     // changes can be the user's.
     void windowOpened();
 
     // The window is closing: what its open step holds is recorded, and
-    // gestures that its controls may never end are forgotten.
+    // gestures that its controls may never end are forgotten. Once no window
+    // is open, nothing is the user's until one opens again.
     void windowClosed();
 
     // The whole state was replaced from outside the window (any thread).
     void stateReplaced() noexcept { stateGeneration.fetch_add (1, std::memory_order_release); }
+
+    // A control of the window writes its parameter (vorn::ControlEdits).
+    void controlEditStarts (const juce::AudioProcessorParameter& parameter) override;
+    void controlEditEnds (const juce::AudioProcessorParameter& parameter) override;
 
 private:
     void parameterValueChanged (int parameterIndex, float newValue) override;
@@ -85,11 +123,18 @@ private:
 
     void enterAction();
     void leaveAction();
-    void openStep();
-    bool onWindowThread() const;
-    bool isUsersChange (int parameterIndex) const;
+    bool onWindowThread() const noexcept;
+    bool isUsersWrite (int parameterIndex) const;
     void noteChange (int parameterIndex, float newValue);
-    void clearHistoryIfStateWasReplaced();
+
+    // The step's parts: what it opens with takes no lock, as a gesture opens
+    // a step inside its parameter's notification; the rest is read where
+    // the window acts itself.
+    void openStep();
+    void captureOtherStateOfOpenStep();
+    void recordOpenStep();
+    // Clears the steps taken before the state of the given generation.
+    void clearHistoryOlderThan (unsigned int generation);
     // Records the open step, then undoes or redoes one step.
     void moveThroughHistory (bool (juce::UndoManager::*move)());
     EditStep::OtherState captureOtherState();
@@ -98,10 +143,15 @@ private:
     juce::UndoManager& undoManager;
     std::atomic<unsigned int> stateGeneration { 0 };
     std::atomic<juce::Thread::ThreadID> windowThread { nullptr };
+    // Counted on the window's thread only; atomic because a writer outside
+    // keeps its count across a change of that thread.
+    std::atomic<int> outsideChanges { 0 };
 
-    // Message thread only from here on.
+    // The window's thread only from here on.
+    int openWindows = 0;
     unsigned int historyGeneration = 0;
     int actionDepth = 0;
+    std::vector<int> parametersControlsWrite; // while they write, innermost last
     std::vector<int> gesturesHeld; // per parameter index
     int totalGesturesHeld = 0;
     bool applyingHistory = false;
@@ -109,8 +159,8 @@ private:
     bool stepIsOpen = false;
     unsigned int stepGeneration = 0;
     std::vector<float> valuesAtStepStart;
+    bool otherStateCaptured = false;
     EditStep::OtherState otherStateAtStepStart;
-    juce::ValueTree treeAtStepStart;
     std::vector<EditStep::ParameterChange> stepChanges;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditHistory)

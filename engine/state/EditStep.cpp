@@ -7,13 +7,11 @@
 EditStep::EditStep (TessaronAudioProcessor& processorToChange,
                     std::vector<ParameterChange> changes,
                     OtherState stateBefore,
-                    OtherState stateAfter,
-                    bool shouldRestorePreset)
+                    OtherState stateAfter)
     : processor (processorToChange),
       parameterChanges (std::move (changes)),
       before (std::move (stateBefore)),
-      after (std::move (stateAfter)),
-      restoresPreset (shouldRestorePreset)
+      after (std::move (stateAfter))
 {
     // A parameter that the action set and then put back has not changed.
     parameterChanges.erase (std::remove_if (parameterChanges.begin(), parameterChanges.end(), [] (const ParameterChange& change)
@@ -23,7 +21,7 @@ EditStep::EditStep (TessaronAudioProcessor& processorToChange,
 
 bool EditStep::presetChanged() const
 {
-    return restoresPreset && (before.presetName != after.presetName || before.presetPath != after.presetPath);
+    return before.presetName != after.presetName || before.presetPath != after.presetPath;
 }
 
 bool EditStep::isEmpty() const
@@ -56,7 +54,7 @@ void EditStep::setState (bool toAfter)
     setSoundNames (target);
     setTreeProperties (target);
 
-    if (restoresPreset)
+    if (presetChanged())
     {
         processor.presetManager.currentPresetName = target.presetName;
         processor.presetManager.currentPresetPath = target.presetPath;

@@ -8,10 +8,11 @@ class TessaronAudioProcessor;
 
 // One action of the user, kept so that it can be taken back and done again:
 // the parameters it moved, each with its value before and after, and what
-// else it changed besides parameter values: the part sound names, the state
-// tree's own properties (the sound names that a preset save writes there)
-// and, for an action that replaced the whole state tree (a preset load), the
-// current preset's name and path.
+// else it changed besides parameter values: the part sound names (a sound
+// load or save), the state tree's own properties (the sound names that a
+// preset save writes there) and the current preset's name and path (a preset
+// load or save). A step whose action changed values only holds no other
+// state.
 //
 // Undo and redo set exactly these and nothing else, so a parameter that the
 // host or a MIDI controller moved meanwhile keeps its value. Parameters are
@@ -39,8 +40,7 @@ public:
     EditStep (TessaronAudioProcessor& processor,
               std::vector<ParameterChange> parameterChanges,
               OtherState before,
-              OtherState after,
-              bool restoresPreset);
+              OtherState after);
 
     // True when the action changed nothing that undo could take back.
     bool isEmpty() const;
@@ -63,6 +63,5 @@ private:
     std::vector<ParameterChange> parameterChanges;
     OtherState before;
     OtherState after;
-    bool restoresPreset;
     bool isDone = true;
 };

@@ -97,19 +97,59 @@ protected:
     // Lets the framework's timers and asynchronous messages run.
     static void runMessages (int milliseconds = 120) { UiTestSupport::runMessagesFor (milliseconds); }
 
+    // A block of the host, here on the calling thread.
+    void processBlock (juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> buffer (32, 256);
+        processor->processBlock (buffer, midi);
+    }
+
     // A block with one program change, as the host's audio thread sends it.
     void sendProgramChange (int program)
     {
-        juce::AudioBuffer<float> buffer (32, 256);
         juce::MidiBuffer midi;
         midi.addEvent (juce::MidiMessage::programChange (3, program), 10);
-        processor->processBlock (buffer, midi);
+        processBlock (midi);
+    }
+
+    // The window's knob of a parameter: on a strip, the output knob, or in
+    // a part's sound panel, shown or not.
+    juce::Slider& knobOf (const juce::String& parameterID)
+    {
+        auto* knob = dynamic_cast<juce::Slider*> (findControl (*editor, parameterID));
+
+        for (int part = 0; part < numParts && knob == nullptr; ++part)
+            knob = dynamic_cast<juce::Slider*> (findControl (*editor->tabs.getTabContentComponent (part), parameterID));
+
+        EXPECT_NE (knob, nullptr) << parameterID;
+        return *knob;
+    }
+
+    // Moves a knob as the mouse does while it drags it (inside a
+    // juce::Slider::ScopedDragNotification), to a normalised value.
+    static void moveKnob (juce::Slider& knob, float normalised)
+    {
+        knob.setValue (knob.proportionOfLengthToValue (normalised), juce::sendNotificationSync);
     }
 
     juce::File writePreset (const juce::File& file)
     {
         processor->presetManager.savePreset (processor->parameters.copyState(), file);
         return file;
+    }
+
+    static juce::Component* findControl (juce::Component& parent, const juce::String& parameterID)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getComponentID() == parameterID)
+                return child;
+
+            if (auto* found = findControl (*child, parameterID))
+                return found;
+        }
+
+        return nullptr;
     }
 
     std::unique_ptr<TessaronAudioProcessor> processor;

@@ -8,8 +8,10 @@
 #include "tests/ThemeColours.h"
 #include "tests/editor/EditorActionFixture.h"
 
+#include <atomic>
 #include <clocale>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -203,16 +205,19 @@ TEST_F (MainMenu, UndoAndRedoTakeBackWholeActions)
     ASSERT_FALSE (changedIDs (start).empty());
 
     // A knob drag is one step too, whatever the timer wrote meanwhile.
-    auto& cutoff = parameter ("Cutoff", 6);
-    cutoff.beginChangeGesture();
+    auto& knob = knobOf ("F_Sharp_Cutoff");
 
-    for (const auto v : { 0.1f, 0.2f, 0.3f })
     {
-        cutoff.setValueNotifyingHost (v);
-        runMessages (60);
+        const juce::Slider::ScopedDragNotification drag (knob);
+
+        for (const auto v : { 0.1f, 0.2f, 0.3f })
+        {
+            moveKnob (knob, v);
+            runMessages (60);
+        }
     }
 
-    cutoff.endChangeGesture();
+    const auto dragged = value ("Cutoff", 6);
     runMessages();
     EXPECT_EQ (changedIDs (cloned), std::set<juce::String> { "F_Sharp_Cutoff" });
 
@@ -227,7 +232,7 @@ TEST_F (MainMenu, UndoAndRedoTakeBackWholeActions)
     EXPECT_TRUE (changedIDs (cloned).empty()) << "one redo brings the clone back";
 
     editor->handleMainMenuResult (Editor::redoItem);
-    EXPECT_NEAR (value ("Cutoff", 6), 0.3f, 0.001f);
+    EXPECT_EQ (value ("Cutoff", 6), dragged);
 
     // Nothing more to redo: nothing happens.
     const auto end = allValues();
@@ -538,10 +543,10 @@ TEST_F (PresetBarActions, ProgramChangeWhileTheWindowIsOpenIsLoadedByTheTimer)
 
     sendProgramChange (1);
     EXPECT_NEAR (value ("Cutoff", 0), 1.0f, 0.001f) << "the audio thread leaves the load to the timer";
-    EXPECT_TRUE (processor->pendingPresetLoad.load());
+    EXPECT_EQ (processor->pendingPresetIndex.load(), 1);
 
     editor->timerCallback();
-    EXPECT_FALSE (processor->pendingPresetLoad.load());
+    EXPECT_EQ (processor->pendingPresetIndex.load(), -1);
     EXPECT_NEAR (value ("Cutoff", 0), 0.125f, 0.001f);
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "b");
     EXPECT_EQ (editor->presetBar.nameLabel->getText(), "b");
@@ -554,36 +559,85 @@ TEST_F (PresetBarActions, ProgramChangeWhileTheWindowIsOpenIsLoadedByTheTimer)
     // A number beyond the list clears the request and loads nothing.
     sendProgramChange (9);
     editor->timerCallback();
-    EXPECT_FALSE (processor->pendingPresetLoad.load());
+    EXPECT_EQ (processor->pendingPresetIndex.load(), -1);
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "A");
 }
 
-// A request that still waits when the window closes is carried out as it
-// closes, never by a later window over what the user did in between.
-TEST_F (PresetBarActions, ProgramChangeStillWaitingWhenTheWindowClosesIsLoadedAsItCloses)
+// A request that still waits when the window closes is carried out by the
+// next block, never as the window closes (which takes no lock meant for the
+// audio thread) nor by a later window over what the user did in between.
+TEST_F (PresetBarActions, ProgramChangeStillWaitingWhenTheWindowClosesIsLoadedByTheNextBlock)
 {
     const auto midiFolder = processor->presetManager.getPresetListFolder();
     midiFolder.createDirectory();
     set ("Cutoff", 0, 0.125f);
     writePreset (midiFolder.getChildFile ("b.tpp"));
     processor->refreshPresetList();
-    set ("Cutoff", 0, 1.0f);
     processor->enableAllBuses();
     processor->prepareToPlay (44100.0, 256);
 
+    for (const bool blockBeforeTheNextWindow : { true, false })
+    {
+        SCOPED_TRACE (blockBeforeTheNextWindow ? "a block before the next window" : "the next window first");
+        set ("Cutoff", 0, 1.0f);
+        processor->presetManager.currentPresetName = "INIT";
+
+        sendProgramChange (0);
+        ASSERT_EQ (processor->pendingPresetIndex.load(), 0);
+        editor.reset();
+
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+        EXPECT_NEAR (value ("Cutoff", 0), 1.0f, 0.001f) << "the window's close loads nothing";
+
+        if (blockBeforeTheNextWindow)
+            processBlock();
+
+        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        editor->timerCallback();
+        processBlock();
+
+        EXPECT_EQ (processor->pendingPresetIndex.load(), -1);
+        EXPECT_NEAR (value ("Cutoff", 0), blockBeforeTheNextWindow ? 0.125f : 1.0f, 0.001f);
+        EXPECT_EQ (processor->presetManager.currentPresetName.get(), blockBeforeTheNextWindow ? "b" : "INIT");
+    }
+}
+
+// The host's audio thread holds the processor's callback lock for a whole
+// block; the window closes meanwhile with a program change waiting for it,
+// and never waits for that lock.
+TEST_F (PresetBarActions, ClosingWithAProgramChangeWaitingNeverWaitsForTheBlock)
+{
+    const auto midiFolder = processor->presetManager.getPresetListFolder();
+    midiFolder.createDirectory();
+    writePreset (midiFolder.getChildFile ("b.tpp"));
+    processor->refreshPresetList();
+    processor->enableAllBuses();
+    processor->prepareToPlay (44100.0, 256);
     sendProgramChange (0);
-    ASSERT_TRUE (processor->pendingPresetLoad.load());
+
+    std::atomic<bool> blockRuns { false }, windowClosed { false }, closedDuringTheBlock { false };
+    std::thread audio ([&]
+                       {
+                           const juce::ScopedLock block (processor->getCallbackLock());
+                           blockRuns = true;
+
+                           // Long enough for any close; a close that waits for
+                           // this lock ends only after it.
+                           for (int waited = 0; waited < 10000 && ! windowClosed; ++waited)
+                               juce::Thread::sleep (1);
+
+                           closedDuringTheBlock = windowClosed.load(); });
+
+    while (! blockRuns)
+        juce::Thread::yield();
+
     editor.reset();
+    windowClosed = true;
+    audio.join();
 
-    EXPECT_FALSE (processor->pendingPresetLoad.load());
-    EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    EXPECT_NEAR (value ("Cutoff", 0), 0.125f, 0.001f);
+    EXPECT_TRUE (closedDuringTheBlock);
+    processBlock();
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "b");
-
-    set ("Cutoff", 0, 0.5f);
-    editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
-    editor->timerCallback();
-    EXPECT_NEAR (value ("Cutoff", 0), 0.5f, 0.001f);
 }
 
 TEST_F (PresetBarActions, DroppedPresetFilesLoadOnlyTheFirstPresetFile)

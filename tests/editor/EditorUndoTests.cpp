@@ -69,37 +69,72 @@ struct MessageThreadChanges : private juce::AudioProcessorParameter::Listener
     std::atomic<int> count { 0 };
 };
 
+// A host that, told of a change of one parameter, at once sets another one
+// that it links to it, inside the write that it is told of.
+struct LinkingHost : juce::AudioProcessorListener
+{
+    LinkingHost (juce::AudioProcessor& p, juce::AudioProcessorParameter& from, juce::AudioProcessorParameter& to)
+        : processor (p), source (from), target (to)
+    {
+        processor.addListener (this);
+    }
+
+    ~LinkingHost() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+    {
+        if (index == source.getParameterIndex())
+            target.setValueNotifyingHost (1.0f - newValue);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorParameter& source;
+    juce::AudioProcessorParameter& target;
+};
+
 TEST_F (EditorUndo, KnobDragIsOneStepThatAutomationNeitherEntersNorIsMovedBy)
 {
     set ("Cutoff", 0, 0.5f);
     set ("Level", 4, 0.1f);
+    set ("Level", 5, 0.1f);
     runMessages();
 
+    auto& knob = knobOf ("C_Cutoff");
     auto& automatedOnHostThread = parameter ("Level", 3);
     auto& automatedOnMessageThread = parameter ("Level", 4);
+    auto& linked = parameter ("Level", 5);
     MessageThreadChanges undoWatch (automatedOnHostThread);
+    const LinkingHost link (*processor, parameter ("Cutoff", 0), linked);
 
     {
         HostAutomation automation (automatedOnHostThread);
+        float usersLast;
 
-        // The host's generic window sets a value on the message thread,
-        // without a gesture, while the knob is held.
-        parameter ("Cutoff", 0).beginChangeGesture();
-        set ("Cutoff", 0, 0.1f);
-        runMessages (30);
-        automatedOnMessageThread.setValueNotifyingHost (0.9f);
+        // The host's generic window sets values on the message thread,
+        // without a gesture, while the knob is held: another parameter's,
+        // and the dragged knob's own.
+        {
+            const juce::Slider::ScopedDragNotification drag (knob);
+            moveKnob (knob, 0.1f);
+            runMessages (30);
+            automatedOnMessageThread.setValueNotifyingHost (0.9f);
+            moveKnob (knob, 0.3f);
+            usersLast = value ("Cutoff", 0);
+            set ("Cutoff", 0, 0.8f);
+        }
+
         const auto setOnMessageThread = automatedOnMessageThread.getValue();
-        set ("Cutoff", 0, 0.3f);
-        parameter ("Cutoff", 0).endChangeGesture();
         runMessages (60);
-        const auto dragged = value ("Cutoff", 0);
 
         editor->handleMainMenuResult (Editor::undoItem);
         EXPECT_EQ (value ("Cutoff", 0), 0.5f) << "the drag is taken back whole";
         EXPECT_EQ (automatedOnMessageThread.getValue(), setOnMessageThread);
+        EXPECT_NEAR (linked.getValue(), 1.0f - 0.5f, 0.001f) << "the host's link follows the undo, which leaves the linked value alone";
 
         editor->handleMainMenuResult (Editor::redoItem);
-        EXPECT_EQ (value ("Cutoff", 0), dragged);
+        EXPECT_EQ (value ("Cutoff", 0), usersLast) << "the drag ends where the user left it, not where the host did";
 
         // Nothing before the drag: further undos change nothing.
         editor->handleMainMenuResult (Editor::undoItem);
@@ -147,47 +182,84 @@ TEST_F (EditorUndo, UndoDuringAutomationMovesOnlyWhatTheActionTouched)
     EXPECT_EQ (undoWatch.count.load(), 0);
 }
 
-TEST_F (EditorUndo, MappedControllersNeverBecomeStepsNorEnterOne)
+// A host processes on its audio thread, or on the message thread (as some
+// do for an offline render), with the window open or closed: a mapped
+// controller never becomes a step of undo, nor enters the user's.
+TEST_F (EditorUndo, MappedControllersNeverBecomeStepsNorEnterOneOnAnyThread)
 {
     processor->enableAllBuses();
     processor->prepareToPlay (44100.0, 256);
     processor->ccMapper.lastReceivedCC = 21;
     processor->ccMapper.learnParameter ("Output_Amplitude");
+    auto& mapped = *processor->parameters.getParameter ("Output_Amplitude");
 
-    const auto sendController = [this] (int value)
-    {
-        // The host's audio thread.
-        std::thread audio ([this, value]
-                           {
-                               juce::AudioBuffer<float> buffer (32, 256);
-                               juce::MidiBuffer midi;
-                               midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, value), 0);
-                               processor->processBlock (buffer, midi); });
-        audio.join();
+    using Block = std::function<void()>;
+    const std::pair<const char*, std::function<void (const Block&)>> hostThreads[] = {
+        { "the host's audio thread", [] (const Block& block)
+          {
+              std::thread audio (block);
+              audio.join();
+          } },
+        { "the message thread", [] (const Block& block)
+          { block(); } },
     };
 
-    set ("Mute", 2, 0.0f);
-    runMessages();
-    click (*editor->topBar.clearSolosButton); // a step that changes nothing is no step
-    parameter ("Mute", 2).beginChangeGesture();
-    set ("Mute", 2, 1.0f);
-    sendController (127); // inside the user's step
-    parameter ("Mute", 2).endChangeGesture();
-    runMessages();
-    sendController (0); // after it
+    for (const auto& [where, onHostThread] : hostThreads)
+    {
+        SCOPED_TRACE (where);
+        processor->undoManager.clearUndoHistory();
+        set ("Level", 1, 0.5f);
+        const auto start = value ("Level", 1);
+        runMessages();
 
-    const auto mapped = processor->parameters.getParameter ("Output_Amplitude")->getValue();
-    EXPECT_EQ (mapped, 0.0f);
+        const auto sendController = [&] (int value)
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 21, value), 0);
+            onHostThread ([&]
+                          { processBlock (midi); });
+        };
 
-    editor->handleMainMenuResult (Editor::undoItem);
-    EXPECT_EQ (value ("Mute", 2), 0.0f);
-    EXPECT_EQ (processor->parameters.getParameter ("Output_Amplitude")->getValue(), mapped);
+        auto& knob = knobOf ("C_Sharp_Level");
 
-    // The first undo took back the switch; nothing else is in the history.
-    set ("Mute", 2, 1.0f);
-    editor->handleMainMenuResult (Editor::undoItem);
-    EXPECT_EQ (value ("Mute", 2), 1.0f);
-    EXPECT_EQ (processor->parameters.getParameter ("Output_Amplitude")->getValue(), mapped);
+        {
+            const juce::Slider::ScopedDragNotification drag (knob);
+            moveKnob (knob, 0.2f);
+            sendController (127); // inside the user's step
+            moveKnob (knob, 0.3f);
+        }
+
+        const auto dragged = value ("Level", 1);
+        runMessages();
+        sendController (0); // after it
+        runMessages();
+        ASSERT_EQ (mapped.getValue(), 0.0f);
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (value ("Level", 1), start) << "the first undo takes back the drag";
+        EXPECT_EQ (mapped.getValue(), 0.0f);
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (mapped.getValue(), 0.0f) << "nothing else is in the history";
+
+        editor->handleMainMenuResult (Editor::redoItem);
+        EXPECT_EQ (value ("Level", 1), dragged);
+
+        // With the window closed, then opened again.
+        editor.reset();
+        sendController (64);
+        runMessages();
+        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        const auto whileClosed = mapped.getValue();
+        EXPECT_NEAR (whileClosed, 64.0f / 127.0f, 0.001f);
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (value ("Level", 1), start) << "the first undo takes back the drag";
+        EXPECT_EQ (mapped.getValue(), whileClosed);
+
+        editor->handleMainMenuResult (Editor::undoItem);
+        EXPECT_EQ (mapped.getValue(), whileClosed);
+    }
 }
 
 // A state replaced from outside the window (a program change, the host's
@@ -320,5 +392,66 @@ TEST_F (EditorUndoWithFiles, UndoAndRedoBringTheSoundNamesBackWithTheValues)
     // The preset load's redo made "Kit" current again with its names.
     EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Kit");
     EXPECT_EQ (processor->soundNames[5], "Kit sound 5");
+}
+
+// A save names the part's sound, or the current preset, after its file: that
+// name is a step of its own, so that undoing and redoing the load before it
+// never sets a name that the user did not see then, nor loses the saved one.
+TEST_F (EditorUndoWithFiles, NamesThatASaveSetsGoThroughTheHistory)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> load;
+        std::function<void()> save;
+        std::function<juce::String()> shownName;
+        std::function<void (const juce::String&)> setNameFromOutside;
+    };
+
+    const Case cases[] = {
+        { "sound",
+          [this]
+          { panelOf (0).loadSoundFile (soundFolder.getChildFile ("Kick.tsnd")); },
+          [this]
+          { ASSERT_TRUE (panelOf (0).saveSoundFile (soundFolder.getChildFile ("Kick2.tsnd")).wasOk()); },
+          [this]
+          { return processor->soundNames[0]; },
+          [this] (const juce::String& name)
+          { processor->soundNames.set (0, name); } },
+        { "preset",
+          [this]
+          { editor->loadPresetAtIndex (FileBrowsingList (juce::Array<juce::File> { presetRoot.getChildFile ("Kit.tpp") }), 0); },
+          [this]
+          { editor->savePresetToFile (presetRoot.getChildFile ("Kit2")); },
+          [this]
+          { return processor->presetManager.currentPresetName.get(); },
+          [this] (const juce::String& name)
+          { processor->presetManager.currentPresetName = name; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.setNameFromOutside ("Start");
+        c.load();
+        const auto loaded = c.shownName();
+        c.save();
+        const auto saved = c.shownName();
+        ASSERT_NE (loaded, "Start");
+        ASSERT_NE (saved, loaded);
+
+        const std::pair<int, juce::String> stepsAndNames[] = {
+            { Editor::undoItem, loaded },
+            { Editor::undoItem, "Start" },
+            { Editor::redoItem, loaded },
+            { Editor::redoItem, saved },
+        };
+
+        for (const auto& [item, name] : stepsAndNames)
+        {
+            editor->handleMainMenuResult (item);
+            EXPECT_EQ (c.shownName(), name);
+        }
+    }
 }
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -332,6 +335,47 @@ TEST_F (OpenEditor, OpenAndCloseWhileProcessingAndAutomating)
 
     EXPECT_EQ (allParameters (*host), valuesBefore);
     EXPECT_EQ (host->getChunk(), chunkBefore);
+}
+
+// The host renders on the thread of the window (as some do offline) a block
+// with a program change, which goes to the window's timer, and closes the
+// window before that timer turns. The close loads nothing; the next block
+// carries the request out, unless a window opens first, which drops it.
+TEST_F (OpenEditor, ProgramChangeLeftAtCloseIsCarriedOutByTheNextBlockUnlessAWindowOpensFirst)
+{
+    const auto midiFolder = std::string (std::getenv ("HOME")) + "/.config/Tolvane_Works/Presets/Tessaron/MIDI";
+    std::filesystem::create_directories (midiFolder);
+    std::ofstream (midiFolder + "/Waiting.tpp") << "<Tessaron><PARAM id=\"C_Cutoff\" value=\"40.0\"/></Tessaron>";
+
+    const auto presetName = [this]
+    {
+        const auto chunk = host->getChunk();
+        const std::string text (chunk.begin(), chunk.end());
+        const auto start = text.find ("<Preset_Name Preset_Name=\"") + 26;
+        return text.substr (start, text.find ('"', start) - start);
+    };
+
+    for (const bool blockBeforeTheNextWindow : { true, false })
+    {
+        SCOPED_TRACE (blockBeforeTheNextWindow ? "a block before the next window" : "the next window first");
+        open();
+        host->render (512, { { 0, { 0xc0, 0, 0 } } });
+        window.reset();
+        EXPECT_EQ (presetName(), "INIT") << "the close loads nothing";
+
+        if (blockBeforeTheNextWindow)
+        {
+            host->render (512, {});
+            EXPECT_EQ (presetName(), "Waiting");
+        }
+
+        reopen();
+        host->render (512, {});
+        EXPECT_EQ (presetName(), blockBeforeTheNextWindow ? "Waiting" : "INIT");
+        TearDown();
+    }
+
+    std::filesystem::remove_all (midiFolder);
 }
 
 //==============================================================================

@@ -2,7 +2,10 @@
 
 namespace vorn
 {
-ParameterAttachments::ParameterAttachments (juce::AudioProcessorValueTreeState* parameterState) : state (parameterState) {}
+ParameterAttachments::ParameterAttachments (juce::AudioProcessorValueTreeState* parameterState, ControlEdits* editsToTell)
+    : state (parameterState), edits (editsToTell)
+{
+}
 
 // Each attachment detaches itself from its control and its parameter; the
 // button attachments go first, each array from the last attachment made.
@@ -17,7 +20,7 @@ void ParameterAttachments::attachButton (juce::Button& button, const juce::Strin
     if (! hasParameter (parameterID))
         return;
 
-    buttonAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (*state, parameterID, button));
+    buttonAttachments.add (new ButtonAttachment (*state->getParameter (parameterID), button, edits));
     button.setComponentID (parameterID);
 }
 
@@ -26,7 +29,7 @@ void ParameterAttachments::attachSlider (juce::Slider& slider, const juce::Strin
     if (! hasParameter (parameterID))
         return;
 
-    sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (*state, parameterID, slider));
+    sliderAttachments.add (new SliderAttachment (*state->getParameter (parameterID), slider, edits));
     slider.setComponentID (parameterID);
 }
 

@@ -105,7 +105,7 @@ TEST (AudioProcessor, FreshState)
     EXPECT_FALSE (processor.multiOutput.load());
     EXPECT_EQ (processor.selectedPart, 0);
     EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
-    EXPECT_FALSE (processor.pendingPresetLoad.load());
+
     EXPECT_FALSE (processor.clipboardFilled);
     EXPECT_GE (processor.uiScale, 1.0f);
     EXPECT_EQ (processor.numVoices, 8);

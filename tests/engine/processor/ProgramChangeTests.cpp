@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <mutex>
+#include <vector>
 
 namespace
 {
@@ -35,9 +37,19 @@ TEST (LastProgramChange, TakesTheLastOfTheBufferOnAnyChannel)
 }
 
 //==============================================================================
+// A window that tells the processor when it opens and closes, as the
+// instrument's own does.
 struct SmallEditor : juce::AudioProcessorEditor
 {
-    explicit SmallEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (10, 10); }
+    explicit SmallEditor (TessaronAudioProcessor& p) : juce::AudioProcessorEditor (p), instrument (p)
+    {
+        instrument.windowOpened();
+        setSize (10, 10);
+    }
+
+    ~SmallEditor() override { instrument.windowClosed(); }
+
+    TessaronAudioProcessor& instrument;
 };
 
 // The processor as it behaves once the editor window exists.
@@ -45,6 +57,38 @@ struct ProcessorWithEditor : TessaronAudioProcessor
 {
     juce::AudioProcessorEditor* createEditor() override { return new SmallEditor (*this); }
     bool hasEditor() const override { return true; }
+};
+
+// The values that one parameter takes, in order, on whatever thread.
+class ValuesSeen : private juce::AudioProcessorParameter::Listener
+{
+public:
+    ValuesSeen (TessaronAudioProcessor& processor, const juce::String& parameterID)
+        : parameter (*processor.parameters.getParameter (parameterID))
+    {
+        parameter.addListener (this);
+    }
+
+    ~ValuesSeen() override { parameter.removeListener (this); }
+
+    std::vector<float> get() const
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        return values;
+    }
+
+private:
+    void parameterValueChanged (int, float newValue) override
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        values.push_back (parameter.convertFrom0to1 (newValue));
+    }
+
+    void parameterGestureChanged (int, bool) override {}
+
+    juce::RangedAudioParameter& parameter;
+    mutable std::mutex mutex;
+    std::vector<float> values;
 };
 
 class ProgramChange : public PresetFolders
@@ -92,7 +136,7 @@ TEST_F (ProgramChange, LoadsAtOnceWithoutAnEditor)
         EXPECT_EQ (processor.presetManager.currentPresetName.get(), name);
         EXPECT_EQ (processor.presetManager.currentPresetPath.get(), midiFolder().getChildFile (name + ".tpp").getFullPathName());
         EXPECT_FALSE (processor.isSuspended());
-        EXPECT_FALSE (processor.pendingPresetLoad.load());
+        EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
     }
 }
 
@@ -210,12 +254,11 @@ TEST_F (ProgramChange, HandsTheRequestToAnOpenEditor)
     process (processor, { { 0xc4, 2 } });
 
     EXPECT_TRUE (snapshotOf (processor) == before) << "nothing loads before the editor's timer";
-    EXPECT_TRUE (processor.pendingPresetLoad.load (std::memory_order_acquire));
     EXPECT_EQ (processor.pendingPresetIndex.load(), 2) << "a later program change replaces the index";
 
     // What the editor's timer does with the request.
-    processor.performProgramChangeLoad (processor.presetManager.getPresetFile (processor.presetList.get(), processor.pendingPresetIndex.load()));
-    processor.pendingPresetLoad = false;
+    processor.performPendingProgramChange();
+    EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
 
     const auto name = presetNameOf (processor, 2);
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), cutoffs[name]);
@@ -230,7 +273,6 @@ TEST_F (ProgramChange, ANumberBeyondTheListIsHandedOverToo)
 
     process (processor, { { 0xc0, 100 } });
 
-    EXPECT_TRUE (processor.pendingPresetLoad.load());
     EXPECT_EQ (processor.pendingPresetIndex.load(), 100);
     EXPECT_EQ (processor.presetManager.getPresetFile (processor.presetList.get(), 100).getFullPathName(), "");
 }
@@ -243,8 +285,59 @@ TEST_F (ProgramChange, ClosedEditorMeansImmediateLoadAgain)
 
     process (processor, { { 0xc0, 0 } });
 
-    EXPECT_FALSE (processor.pendingPresetLoad.load());
+    EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
     EXPECT_EQ (processor.presetManager.currentPresetName.get(), presetNameOf (processor, 0));
+}
+
+// A request that the window was handed and did not carry out before it
+// closed is carried out by the audio thread at the start of the next block,
+// before that block's own program change: the order of program changes
+// holds. Closing the window loads nothing on its own thread.
+TEST_F (ProgramChange, RequestLeftByAClosedWindowComesBeforeTheNextBlocksOwn)
+{
+    for (const bool nextBlockHasItsOwn : { true, false })
+    {
+        SCOPED_TRACE (nextBlockHasItsOwn ? "with its own program change" : "without one");
+        ProcessorWithEditor processor;
+        processor.createEditorIfNeeded();
+        ValuesSeen seen (processor, "C_Cutoff");
+
+        process (processor, { { 0xc0, 1 } });
+        const auto before = snapshotOf (processor);
+        delete processor.getActiveEditor();
+        EXPECT_TRUE (snapshotOf (processor) == before) << "the window's close loads nothing";
+
+        if (nextBlockHasItsOwn)
+            process (processor, { { 0xc0, 2 } });
+        else
+            process (processor, {});
+
+        const auto first = cutoffs[presetNameOf (processor, 1)];
+        const auto second = cutoffs[presetNameOf (processor, 2)];
+        EXPECT_EQ (seen.get(), nextBlockHasItsOwn ? std::vector<float> ({ first, second }) : std::vector<float> ({ first }));
+        EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
+        EXPECT_FALSE (processor.isSuspended());
+    }
+}
+
+// A request still waiting when a new window opens is dropped, never carried
+// out over what the user does in that window.
+TEST_F (ProgramChange, RequestStillWaitingWhenANewWindowOpensIsDropped)
+{
+    ProcessorWithEditor processor;
+    processor.createEditorIfNeeded();
+    process (processor, { { 0xc0, 1 } });
+    delete processor.getActiveEditor();
+    const auto before = snapshotOf (processor);
+
+    processor.createEditorIfNeeded();
+    process (processor, {});
+    processor.performPendingProgramChange();
+    delete processor.getActiveEditor();
+    process (processor, {});
+
+    EXPECT_TRUE (snapshotOf (processor) == before);
+    EXPECT_EQ (processor.pendingPresetIndex.load(), -1);
 }
 
 TEST_F (ProgramChange, RefreshingTheListSeesNewFiles)

@@ -10,13 +10,57 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace
 {
 using namespace statetest;
 
 constexpr int numRounds = 300;
+
+// Ends the test program with a failure when the test it watches has not
+// finished within a bound far beyond its run under the thread sanitizer: a
+// deadlock between the test's threads then fails the run instead of hanging
+// it.
+class DeadlockWatch
+{
+public:
+    DeadlockWatch()
+        : thread ([this]
+                  {
+                      std::unique_lock<std::mutex> lock (mutex);
+
+                      if (! finishedInTime.wait_for (lock, std::chrono::minutes (5), [this] { return finished; }))
+                      {
+                          std::cerr << "The test's threads wait for each other: deadlock\n";
+                          std::abort();
+                      } })
+    {
+    }
+
+    ~DeadlockWatch()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            finished = true;
+        }
+
+        finishedInTime.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finishedInTime;
+    bool finished = false;
+    std::thread thread;
+};
 
 juce::String mapWithController (int controller)
 {
@@ -125,6 +169,12 @@ protected:
             for (int part = 0; part < numParts; ++part)
                 root.setAttribute (getPartName (part) + "_Sound_Name", name);
 
+            // ... and gives part 0's cutoff a value of its own, so that a
+            // load tells that parameter's listeners.
+            auto* cutoff = root.createNewChildElement ("PARAM");
+            cutoff->setAttribute ("id", "C_Cutoff");
+            cutoff->setAttribute ("value", juce::String (name) == "P0" ? 500 : 5000);
+
             writeFile (midiFolder().getChildFile (juce::String (name) + ".tpp"), root.toString());
         }
     }
@@ -213,6 +263,66 @@ TEST_F (StateThreaded, ChunksWhileTheAudioThreadLoadsPresets)
     EXPECT_TRUE (isConsistent (chunkOf (processor)));
 }
 
+// The user turns a knob while the host restores chunks and the audio thread
+// loads program-change presets. Each of those holds the state while it tells
+// the knob's parameter of its new value, under that parameter's listener
+// lock; the edit history hears of the knob's gestures under that same lock,
+// so it must never wait there for the state.
+TEST_F (StateThreaded, KnobGesturesWhileChunksAndProgramChangesReplaceTheState)
+{
+    const DeadlockWatch watch;
+    TessaronAudioProcessor processor;
+
+    // The history takes this thread for the window's; the processor hears of
+    // no window, so the audio thread loads program changes at once.
+    processor.editHistory.windowOpened();
+    auto& cutoff = *processor.parameters.getParameter ("C_Cutoff");
+    std::atomic<bool> hostDone { false };
+
+    {
+        AudioThread audio (processor, true);
+
+        std::thread host ([&]
+                          {
+                              for (int round = 0; round < numRounds; ++round)
+                                  setChunk (processor, consistentChunk (round));
+
+                              hostDone = true; });
+
+        // The message thread: drags of the knob, each write told as the
+        // knob's attachment tells it, each drag one step of undo, and now
+        // and then a button's action and an undo.
+        const auto knob = [&] (auto write)
+        {
+            const vorn::ControlEdits::Scope edit (&processor.editHistory, cutoff);
+            write();
+        };
+
+        for (int round = 0; round < numRounds || ! hostDone; ++round)
+        {
+            knob ([&]
+                  { cutoff.beginChangeGesture(); });
+            knob ([&]
+                  { cutoff.setValueNotifyingHost ((float) (round % 10) / 10.0f); });
+            knob ([&]
+                  { cutoff.endChangeGesture(); });
+            UiTestSupport::runMessagesFor (1);
+
+            if (round % 3 == 2)
+            {
+                const auto button = processor.editHistory.beginAction();
+                cutoff.setValueNotifyingHost (0.5f);
+            }
+
+            if (round % 4 == 3)
+                processor.editHistory.undo();
+        }
+
+        host.join();
+        EXPECT_GT (audio.blocks.load(), 0);
+    }
+}
+
 TEST_F (StateThreaded, DeferredLoadOnTheMessageThreadWhileTheHostRestoresChunks)
 {
     TessaronAudioProcessor processor;
@@ -234,6 +344,103 @@ TEST_F (StateThreaded, DeferredLoadOnTheMessageThreadWhileTheHostRestoresChunks)
     host.join();
     EXPECT_EQ (inconsistentChunks.load(), 0);
 }
+
+// Windows open and close on the message thread, whose timer carries out the
+// program changes handed to it, while the audio thread sends program changes
+// 0, 1, 2 ... in turn, each selecting a preset with a cutoff of its own.
+// Whichever thread loads them, presets load in the order sent: a request
+// left by a closed window before the next block's own, one still waiting
+// when a window opens never.
+class ProgramChangesThreaded : public PresetFolders
+{
+protected:
+    static constexpr int numPresets = 60;
+
+    static float cutoffOf (int program) { return 100.0f + 50.0f * (float) program; }
+
+    void SetUp() override
+    {
+        PresetFolders::SetUp();
+
+        // Names that list in program order.
+        for (int program = 0; program < numPresets; ++program)
+            writeFile (midiFolder().getChildFile ("P" + juce::String (program).paddedLeft ('0', 3) + ".tpp"),
+                       "<Tessaron><PARAM id=\"C_Cutoff\" value=\"" + juce::String (cutoffOf (program)) + "\"/></Tessaron>");
+    }
+};
+
+TEST_F (ProgramChangesThreaded, WindowsOpenAndCloseWhileBlocksSendProgramChanges)
+{
+    for (int cycle = 0; cycle < 10; ++cycle)
+    {
+        TessaronAudioProcessor processor;
+        ASSERT_EQ (processor.presetList.get().size(), numPresets);
+        auto& cutoff = *processor.parameters.getParameter ("C_Cutoff");
+
+        std::mutex loadsLock;
+        std::vector<float> loads;
+
+        struct CutoffLoads : juce::AudioProcessorParameter::Listener
+        {
+            std::function<void (float)> onChange;
+            void parameterValueChanged (int, float newValue) override { onChange (newValue); }
+            void parameterGestureChanged (int, bool) override {}
+        } listener;
+
+        listener.onChange = [&] (float normalised)
+        {
+            const std::lock_guard<std::mutex> lock (loadsLock);
+            loads.push_back (cutoff.convertFrom0to1 (normalised));
+        };
+
+        cutoff.addListener (&listener);
+        std::atomic<bool> audioDone { false };
+
+        std::thread audio ([&]
+                           {
+                               juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 32);
+
+                               // Now and then blocks without a program change between.
+                               for (int program = 0; program < numPresets; ++program)
+                               {
+                                   for (int quiet = 0; quiet < program % 3; ++quiet)
+                                   {
+                                       std::this_thread::sleep_for (std::chrono::microseconds (100));
+                                       juce::MidiBuffer none;
+                                       processor.processBlock (buffer, none);
+                                   }
+
+                                   std::this_thread::sleep_for (std::chrono::microseconds (100));
+                                   auto midi = midiWith ({ { 0xc0, (juce::uint8) program } });
+                                   processor.processBlock (buffer, midi);
+                               }
+
+                               audioDone = true; });
+
+        // The message thread: a window that lives for a few ticks of its
+        // timer, then none for a moment.
+        for (int round = 0; ! audioDone; ++round)
+        {
+            processor.windowOpened();
+
+            for (int tick = 0; tick < round % 4; ++tick)
+            {
+                std::this_thread::sleep_for (std::chrono::microseconds (400));
+                processor.performPendingProgramChange();
+            }
+
+            processor.windowClosed();
+            std::this_thread::sleep_for (std::chrono::microseconds (200 * (round % 5)));
+        }
+
+        audio.join();
+        cutoff.removeListener (&listener);
+
+        for (size_t i = 1; i < loads.size(); ++i)
+            ASSERT_LT (loads[i - 1], loads[i]) << "cycle " << cycle << ", load " << i;
+    }
+}
+
 } // namespace
 
 // The parameter store copies moved parameters into the live tree from a timer
