@@ -4,6 +4,7 @@
 
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "vorn/core/FolderListing.h"
+#include "vorn/core/NameLength.h"
 #include "vorn/kit/Palette.h"
 
 //==============================================================================
@@ -160,7 +161,7 @@ void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const
         return;
 
     processor.takeSoundNamesFromState();
-    presets.currentPresetName = presetName;
+    presets.currentPresetName = limitNameLength (presetName);
     presets.currentPresetPath = file.getFullPathName();
 }
 

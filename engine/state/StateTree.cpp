@@ -1,6 +1,7 @@
 #include "engine/state/StateTree.h"
 
 #include "engine/parameters/ParameterSet.h"
+#include "vorn/core/NameLength.h"
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 
@@ -57,28 +58,19 @@ ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const j
     return last;
 }
 
-bool isKeptChild (const juce::XmlElement& child, const juce::String& parameterID, const ChildrenByID& lastOfEachParameter)
+// The child's type and "id", and its "value" read as a number: all that the
+// parameter store reads. Other attributes and the child's own children are
+// left behind.
+juce::ValueTree makeParameterChild (const juce::XmlElement& child, const juce::String& parameterID)
 {
-    if (! mayBeKept (child))
-        return false;
+    juce::ValueTree tree (child.getTagName());
+    tree.setProperty (idProperty, parameterID, nullptr);
 
-    if (parameterID.isNotEmpty())
-        return lastOfEachParameter.at (parameterID) == &child;
-
-    return child.hasAttribute (idProperty.toString()) || ! child.hasTagName ("PARAM");
-}
-
-juce::ValueTree makeParameterChild (const juce::XmlElement& child)
-{
-    auto tree = juce::ValueTree::fromXml (child);
-
-    if (tree.hasProperty (valueProperty))
+    if (child.hasAttribute (valueProperty.toString()))
     {
-        const auto value = NumberParsing::parseDouble (tree.getProperty (valueProperty).toString());
+        const auto value = NumberParsing::parseDouble (child.getStringAttribute (valueProperty.toString()));
 
-        if (std::isnan (value))
-            tree.removeProperty (valueProperty, nullptr);
-        else
+        if (! std::isnan (value))
             tree.setProperty (valueProperty, value, nullptr);
     }
 
@@ -91,7 +83,7 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::
     juce::ValueTree tree (rootElement.getTagName());
 
     for (int i = 0; i < rootElement.getNumAttributes(); ++i)
-        tree.setProperty (rootElement.getAttributeName (i), rootElement.getAttributeValue (i), nullptr);
+        tree.setProperty (rootElement.getAttributeName (i), limitNameLength (rootElement.getAttributeValue (i)), nullptr);
 
     const auto lastOfEachParameter = findLastChildOfEachParameter (rootElement, state);
 
@@ -99,10 +91,8 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::
     {
         const auto parameterID = getParameterIDOf (*child, state);
 
-        if (! isKeptChild (*child, parameterID, lastOfEachParameter))
-            continue;
-
-        tree.appendChild (parameterID.isNotEmpty() ? makeParameterChild (*child) : juce::ValueTree::fromXml (*child), nullptr);
+        if (parameterID.isNotEmpty() && mayBeKept (*child) && lastOfEachParameter.at (parameterID) == child)
+            tree.appendChild (makeParameterChild (*child, parameterID), nullptr);
     }
 
     return tree;
@@ -114,8 +104,8 @@ namespace
 // current value. The live child's own "value" is never read: the framework's
 // parameter store rewrites it on the message thread whenever a parameter
 // moves, under a lock of its own that we cannot take. Its other properties
-// ("id" and anything a preset brought along) are never written after the
-// tree is built, so reading them beside that writer is safe.
+// (its "id") are never written after the tree is built, so reading them
+// beside that writer is safe.
 juce::ValueTree copyParameterChild (const juce::ValueTree& child, float currentValue)
 {
     juce::ValueTree copy (child.getType());
