@@ -70,3 +70,77 @@ void controllerPass (benchmark::State& state)
 } // namespace
 
 BENCHMARK (controllerPass)->ArgNames ({ "bindings", "messages" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })->Args ({ 128, 64 });
+
+namespace
+{
+// Counts what the host would be told of: one call per parameter change.
+struct HostCallCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++calls; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    long calls = 0;
+};
+
+// The largest map that loading keeps: every parameter bound to each of the
+// first controllers, up to the bound on bindings.
+juce::XmlElement fullMap (TessaronAudioProcessor& processor)
+{
+    juce::XmlElement map (midiMapTagName);
+
+    for (int controller = 0; controller < vorn::CCMapper::maximumBindingsPerParameter; ++controller)
+        for (auto* parameter : processor.getParameters())
+            map.createNewChildElement (static_cast<juce::RangedAudioParameter*> (parameter)->paramID)->setAttribute (ccPropertyName, controller);
+
+    return map;
+}
+} // namespace
+
+// A block with one controller message, or one for each of the 128
+// controllers, with the largest map that a chunk or map file can give.
+void controllerPassWithTheLargestMap (benchmark::State& state)
+{
+    ControllerMapSetup setup (0, 0);
+    setup.processor.ccMapper.loadFromXml (fullMap (setup.processor));
+
+    for (int controller = 0; controller < (int) state.range (0); ++controller)
+        setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, controller % 2 == 0 ? 0 : 127), controller);
+
+    HostCallCounter host;
+    setup.processor.addListener (&host);
+
+    for (auto _ : state)
+        setup.processor.ccMapper.processMidiBuffer (setup.midi);
+
+    setup.processor.removeListener (&host);
+    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
+    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+}
+
+BENCHMARK (controllerPassWithTheLargestMap)->ArgName ("messages")->Arg (1)->Arg (128)->Unit (benchmark::kMicrosecond);
+
+// A block with one controller message, after a chunk or map file that holds
+// 100,000 copies of one binding of that controller.
+void controllerPassWithARepeatedBinding (benchmark::State& state)
+{
+    ControllerMapSetup setup (0, 0);
+    juce::XmlElement map (midiMapTagName);
+
+    for (int i = 0; i < 100000; ++i)
+        map.createNewChildElement ("C_Level")->setAttribute (ccPropertyName, 7);
+
+    setup.processor.ccMapper.loadFromXml (map);
+    setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
+
+    HostCallCounter host;
+    setup.processor.addListener (&host);
+
+    for (auto _ : state)
+        setup.processor.ccMapper.processMidiBuffer (setup.midi);
+
+    setup.processor.removeListener (&host);
+    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
+    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+}
+
+BENCHMARK (controllerPassWithARepeatedBinding)->Unit (benchmark::kMicrosecond);

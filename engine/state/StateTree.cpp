@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -40,20 +41,37 @@ juce::String getParameterIDOf (const juce::XmlElement& child, const juce::AudioP
     return state.getParameter (id) != nullptr ? id : juce::String();
 }
 
-using ChildrenByID = std::map<juce::String, const juce::XmlElement*>;
-
-// For each parameter, the last child that names it.
-ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
+// A child that names a parameter and may be kept, with that parameter.
+struct ParameterChild
 {
-    ChildrenByID last;
+    const juce::XmlElement* element;
+    juce::String parameterID;
+};
+
+// The children that name a parameter and may be kept, in document order;
+// each parameter is looked up once per child.
+std::vector<ParameterChild> findParameterChildren (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
+{
+    std::vector<ParameterChild> found;
 
     for (const auto* child : root.getChildIterator())
     {
-        const auto id = getParameterIDOf (*child, state);
+        auto id = getParameterIDOf (*child, state);
 
         if (id.isNotEmpty() && mayBeKept (*child))
-            last[id] = child;
+            found.push_back ({ child, std::move (id) });
     }
+
+    return found;
+}
+
+// For each parameter, the last child that names it.
+std::map<juce::String, const juce::XmlElement*> findLastChildOfEachParameter (const std::vector<ParameterChild>& children)
+{
+    std::map<juce::String, const juce::XmlElement*> last;
+
+    for (const auto& child : children)
+        last[child.parameterID] = child.element;
 
     return last;
 }
@@ -85,15 +103,12 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::
     for (int i = 0; i < rootElement.getNumAttributes(); ++i)
         tree.setProperty (rootElement.getAttributeName (i), limitNameLength (rootElement.getAttributeValue (i)), nullptr);
 
-    const auto lastOfEachParameter = findLastChildOfEachParameter (rootElement, state);
+    const auto children = findParameterChildren (rootElement, state);
+    const auto lastOfEachParameter = findLastChildOfEachParameter (children);
 
-    for (const auto* child : rootElement.getChildIterator())
-    {
-        const auto parameterID = getParameterIDOf (*child, state);
-
-        if (parameterID.isNotEmpty() && mayBeKept (*child) && lastOfEachParameter.at (parameterID) == child)
-            tree.appendChild (makeParameterChild (*child, parameterID), nullptr);
-    }
+    for (const auto& child : children)
+        if (lastOfEachParameter.at (child.parameterID) == child.element)
+            tree.appendChild (makeParameterChild (*child.element, child.parameterID), nullptr);
 
     return tree;
 }

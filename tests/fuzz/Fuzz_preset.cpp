@@ -1,5 +1,7 @@
 // Preset files: any bytes loaded as a preset, the way a program change loads
-// one. Whatever was loaded, a preset saved from the state must load again.
+// one. Whatever was loaded, the state must be bounded
+// (fuzzsupport::checkStateIsBounded) and a preset saved from it must load
+// again.
 
 #include "FuzzSupport.h"
 
@@ -26,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto input = homeFile ("fuzz-input");
     input.replaceWithData (data, size);
     processor.performProgramChangeLoad (input);
+    fuzzsupport::checkStateIsBounded (processor);
 
     const auto saved = homeFile ("fuzz-saved");
 
