@@ -82,6 +82,22 @@ struct HostCallCounter : juce::AudioProcessorListener
     long calls = 0;
 };
 
+// Loads the map and runs the controller pass on the setup's MIDI, counting
+// the bindings kept and the calls to the host that each block makes.
+void runWithLoadedMap (benchmark::State& state, ControllerMapSetup& setup, const juce::XmlElement& map)
+{
+    setup.processor.ccMapper.loadFromXml (map);
+    HostCallCounter host;
+    setup.processor.addListener (&host);
+
+    for (auto _ : state)
+        setup.processor.ccMapper.processMidiBuffer (setup.midi);
+
+    setup.processor.removeListener (&host);
+    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
+    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+}
+
 // The largest map that loading keeps: every parameter bound to each of the
 // first controllers, up to the bound on bindings.
 juce::XmlElement fullMap (TessaronAudioProcessor& processor)
@@ -101,20 +117,11 @@ juce::XmlElement fullMap (TessaronAudioProcessor& processor)
 void controllerPassWithTheLargestMap (benchmark::State& state)
 {
     ControllerMapSetup setup (0, 0);
-    setup.processor.ccMapper.loadFromXml (fullMap (setup.processor));
 
     for (int controller = 0; controller < (int) state.range (0); ++controller)
         setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, controller % 2 == 0 ? 0 : 127), controller);
 
-    HostCallCounter host;
-    setup.processor.addListener (&host);
-
-    for (auto _ : state)
-        setup.processor.ccMapper.processMidiBuffer (setup.midi);
-
-    setup.processor.removeListener (&host);
-    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
-    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+    runWithLoadedMap (state, setup, fullMap (setup.processor));
 }
 
 BENCHMARK (controllerPassWithTheLargestMap)->ArgName ("messages")->Arg (1)->Arg (128)->Unit (benchmark::kMicrosecond);
@@ -124,23 +131,18 @@ BENCHMARK (controllerPassWithTheLargestMap)->ArgName ("messages")->Arg (1)->Arg 
 void controllerPassWithARepeatedBinding (benchmark::State& state)
 {
     ControllerMapSetup setup (0, 0);
+    setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
     juce::XmlElement map (midiMapTagName);
 
+    // Prepended, since appending walks all earlier children; they are alike.
     for (int i = 0; i < 100000; ++i)
-        map.createNewChildElement ("C_Level")->setAttribute (ccPropertyName, 7);
+    {
+        auto* binding = new juce::XmlElement ("C_Level");
+        binding->setAttribute (ccPropertyName, 7);
+        map.prependChildElement (binding);
+    }
 
-    setup.processor.ccMapper.loadFromXml (map);
-    setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
-
-    HostCallCounter host;
-    setup.processor.addListener (&host);
-
-    for (auto _ : state)
-        setup.processor.ccMapper.processMidiBuffer (setup.midi);
-
-    setup.processor.removeListener (&host);
-    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
-    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+    runWithLoadedMap (state, setup, map);
 }
 
 BENCHMARK (controllerPassWithARepeatedBinding)->Unit (benchmark::kMicrosecond);
