@@ -9,10 +9,25 @@
 #include <map>
 #include <vector>
 
+const juce::Identifier stateTreeType ("Tessaron");
+const juce::Identifier parameterEntryType ("PARAM");
+
 namespace
 {
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
+
+bool isSoundNameKey (const juce::Identifier& name)
+{
+    if (! name.toString().endsWith (soundNameSuffixText))
+        return false;
+
+    for (int part = 0; part < numParts; ++part)
+        if (name.toString() == getPartName (part) + "_" + soundNameSuffixText)
+            return true;
+
+    return false;
+}
 
 bool isAppendedChunkElement (const juce::String& tag)
 {
@@ -76,12 +91,12 @@ std::map<juce::String, const juce::XmlElement*> findLastChildOfEachParameter (co
     return last;
 }
 
-// The child's type and "id", and its "value" read as a number: all that the
+// The child's "id", and its "value" read as a number: all that the
 // parameter store reads. Other attributes and the child's own children are
 // left behind.
 juce::ValueTree makeParameterChild (const juce::XmlElement& child, const juce::String& parameterID)
 {
-    juce::ValueTree tree (child.getTagName());
+    juce::ValueTree tree (parameterEntryType);
     tree.setProperty (idProperty, parameterID, nullptr);
 
     if (child.hasAttribute (valueProperty.toString()))
@@ -98,10 +113,15 @@ juce::ValueTree makeParameterChild (const juce::XmlElement& child, const juce::S
 
 juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::AudioProcessorValueTreeState& state)
 {
-    juce::ValueTree tree (rootElement.getTagName());
+    juce::ValueTree tree (stateTreeType);
 
     for (int i = 0; i < rootElement.getNumAttributes(); ++i)
-        tree.setProperty (rootElement.getAttributeName (i), limitNameLength (rootElement.getAttributeValue (i)), nullptr);
+    {
+        const juce::Identifier name (rootElement.getAttributeName (i));
+
+        if (isSoundNameKey (name))
+            tree.setProperty (name, limitNameLength (rootElement.getAttributeValue (i)), nullptr);
+    }
 
     const auto children = findParameterChildren (rootElement, state);
     const auto lastOfEachParameter = findLastChildOfEachParameter (children);

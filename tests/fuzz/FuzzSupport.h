@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include <unistd.h>
+
 // libFuzzer's entry points, which every target defines.
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
@@ -85,6 +87,9 @@ inline void checkStateIsBounded (TessaronAudioProcessor& processor)
 
     const auto& state = processor.parameters.state;
 
+    if (! state.hasType (stateTreeType) || state.getNumProperties() > 12)
+        fail ("the state is not of the instrument's shape");
+
     for (int i = 0; i < state.getNumProperties(); ++i)
         if (tooLong (state.getProperty (state.getPropertyName (i)).toString()))
             fail ("an attribute of the state is longer than a name");
@@ -94,6 +99,31 @@ inline void checkStateIsBounded (TessaronAudioProcessor& processor)
             fail ("the state holds something other than the parameters' entries");
 
     checkControllerMap (processor.ccMapper);
+}
+
+// A file in the home folder named after the process, since parallel fuzzing
+// jobs share the home folder.
+inline juce::File homeFile (const char* name)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (juce::String (name) + "-" + juce::String ((int) getpid()) + ".tpp");
+}
+
+// Whatever was read, a preset saved from the state, with the parts' sound
+// names as "Save Preset" writes it, must load again.
+inline void checkSavedPresetLoadsAgain (TessaronAudioProcessor& processor)
+{
+    const auto saved = homeFile ("fuzz-saved");
+    auto state = copyStateWithCurrentValues (processor.parameters);
+    processor.putSoundNamesIntoTree (state);
+
+    if (processor.presetManager.savePreset (state, saved).failed())
+        fail ("the state could not be saved as a preset");
+
+    if (processor.presetManager.loadPreset (saved, processor.parameters).failed())
+    {
+        std::fprintf (stderr, "saved preset:\n%s\n", saved.loadFileAsString().toRawUTF8());
+        fail ("a preset saved from the state did not load");
+    }
 }
 
 // What every target's LLVMFuzzerInitialize does: check the home folder and

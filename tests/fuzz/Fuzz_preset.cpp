@@ -5,17 +5,6 @@
 
 #include "FuzzSupport.h"
 
-#include <unistd.h>
-
-namespace
-{
-// Named after the process, since parallel fuzzing jobs share the home folder.
-juce::File homeFile (const char* name)
-{
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (juce::String (name) + "-" + juce::String ((int) getpid()) + ".tpp");
-}
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     return fuzzsupport::initialise();
@@ -25,21 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = fuzzsupport::processor();
 
-    const auto input = homeFile ("fuzz-input");
+    const auto input = fuzzsupport::homeFile ("fuzz-input");
     input.replaceWithData (data, size);
     processor.performProgramChangeLoad (input);
     fuzzsupport::checkStateIsBounded (processor);
-
-    const auto saved = homeFile ("fuzz-saved");
-
-    if (processor.presetManager.savePreset (processor.parameters.copyState(), saved).failed())
-        fuzzsupport::fail ("the state could not be saved as a preset");
-
-    if (processor.presetManager.loadPreset (saved, processor.parameters).failed())
-    {
-        std::fprintf (stderr, "saved preset:\n%s\n", saved.loadFileAsString().toRawUTF8());
-        fuzzsupport::fail ("a preset saved from the state did not load");
-    }
-
+    fuzzsupport::checkSavedPresetLoadsAgain (processor);
     return 0;
 }
