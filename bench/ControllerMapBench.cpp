@@ -70,3 +70,79 @@ void controllerPass (benchmark::State& state)
 } // namespace
 
 BENCHMARK (controllerPass)->ArgNames ({ "bindings", "messages" })->Args ({ 0, 0 })->Args ({ 16, 0 })->Args ({ 16, 8 })->Args ({ 128, 64 });
+
+namespace
+{
+// Counts what the host would be told of: one call per parameter change.
+struct HostCallCounter : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++calls; }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    long calls = 0;
+};
+
+// Loads the map and runs the controller pass on the setup's MIDI, counting
+// the bindings kept and the calls to the host that each block makes.
+void runWithLoadedMap (benchmark::State& state, ControllerMapSetup& setup, const juce::XmlElement& map)
+{
+    setup.processor.ccMapper.loadFromXml (map);
+    HostCallCounter host;
+    setup.processor.addListener (&host);
+
+    for (auto _ : state)
+        setup.processor.ccMapper.processMidiBuffer (setup.midi);
+
+    setup.processor.removeListener (&host);
+    state.counters["bindings"] = setup.processor.ccMapper.getNumBindings();
+    state.counters["host calls per block"] = benchmark::Counter ((double) host.calls / (double) state.iterations());
+}
+
+// The largest map that loading keeps: every parameter bound to each of the
+// first controllers, up to the bound on bindings.
+juce::XmlElement fullMap (TessaronAudioProcessor& processor)
+{
+    juce::XmlElement map (midiMapTagName);
+
+    for (int controller = 0; controller < vorn::CCMapper::maximumBindingsPerParameter; ++controller)
+        for (auto* parameter : processor.getParameters())
+            map.createNewChildElement (static_cast<juce::RangedAudioParameter*> (parameter)->paramID)->setAttribute (ccPropertyName, controller);
+
+    return map;
+}
+} // namespace
+
+// A block with one controller message, or one for each of the 128
+// controllers, with the largest map that a chunk or map file can give.
+void controllerPassWithTheLargestMap (benchmark::State& state)
+{
+    ControllerMapSetup setup (0, 0);
+
+    for (int controller = 0; controller < (int) state.range (0); ++controller)
+        setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, controller % 2 == 0 ? 0 : 127), controller);
+
+    runWithLoadedMap (state, setup, fullMap (setup.processor));
+}
+
+BENCHMARK (controllerPassWithTheLargestMap)->ArgName ("messages")->Arg (1)->Arg (128)->Unit (benchmark::kMicrosecond);
+
+// A block with one controller message, after a chunk or map file that holds
+// 100,000 copies of one binding of that controller.
+void controllerPassWithARepeatedBinding (benchmark::State& state)
+{
+    ControllerMapSetup setup (0, 0);
+    setup.midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
+    juce::XmlElement map (midiMapTagName);
+
+    // Prepended, since appending walks all earlier children; they are alike.
+    for (int i = 0; i < 100000; ++i)
+    {
+        auto* binding = new juce::XmlElement ("C_Level");
+        binding->setAttribute (ccPropertyName, 7);
+        map.prependChildElement (binding);
+    }
+
+    runWithLoadedMap (state, setup, map);
+}
+
+BENCHMARK (controllerPassWithARepeatedBinding)->Unit (benchmark::kMicrosecond);

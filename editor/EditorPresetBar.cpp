@@ -3,6 +3,7 @@
 // asked for by MIDI program change, and preset files dropped on the window.
 
 #include "editor/TessaronAudioProcessorEditor.h"
+#include "vorn/core/NameLength.h"
 #include "vorn/kit/Palette.h"
 
 //==============================================================================
@@ -159,7 +160,7 @@ void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const
         return;
 
     processor.takeSoundNamesFromState();
-    presets.currentPresetName = presetName;
+    presets.currentPresetName = limitNameLength (presetName);
     presets.currentPresetPath = file.getFullPathName();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
+#include "vorn/core/NameLength.h"
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -166,7 +167,7 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
             readPartParameter (*element, baseID, withGestures);
     }
 
-    processor.soundNames.set (partIndex, element->getStringAttribute (soundNameAttribute));
+    processor.soundNames.set (partIndex, limitNameLength (element->getStringAttribute (soundNameAttribute)));
     lastSoundFile = file;
 }
 

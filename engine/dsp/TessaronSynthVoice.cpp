@@ -1,5 +1,7 @@
 #include "engine/dsp/TessaronSynthVoice.h"
 
+#include "engine/dsp/SampleRate.h"
+
 namespace
 {
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
@@ -48,18 +50,20 @@ bool TessaronSynthVoice::canPlaySound (juce::SynthesiserSound*) { return true; }
 void TessaronSynthVoice::pitchWheelMoved (int) {}
 void TessaronSynthVoice::controllerMoved (int, int) {}
 
+// A rate the engine cannot work at changes nothing: the voice, and the
+// framework's stored rate that rendering reads, stay at the last usable rate
+// (44.1 kHz before any).
 void TessaronSynthVoice::setCurrentPlaybackSampleRate (double newRate)
 {
-    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newRate);
+    if (! SampleRate::isUsable (newRate))
+        return;
 
-    if (newRate > 0.0)
-    {
-        ampEnvelope.setSampleRate (newRate);
-        pitchEnvelope.setSampleRate (newRate);
-        glideSamples = (int) ((double) glideSeconds * newRate);
-        highestCutoff = (float) juce::jmin ((double) maxCutoff, highestCutoffPerSampleRate * newRate);
-        lowestCutoff = juce::jmin (minCutoff, highestCutoff);
-    }
+    juce::SynthesiserVoice::setCurrentPlaybackSampleRate (newRate);
+    ampEnvelope.setSampleRate (newRate);
+    pitchEnvelope.setSampleRate (newRate);
+    glideSamples = (int) ((double) glideSeconds * newRate);
+    highestCutoff = (float) juce::jmin ((double) maxCutoff, highestCutoffPerSampleRate * newRate);
+    lowestCutoff = juce::jmin (minCutoff, highestCutoff);
 }
 
 void TessaronSynthVoice::resetFilterState() noexcept

@@ -54,7 +54,7 @@ TessaronAudioProcessor::TessaronAudioProcessor (EditorFactory editorFactoryToUse
     presetManager.createPresetFolders();
 
     createParameters();
-    parameters.state = juce::ValueTree ("Tessaron");
+    parameters.state = juce::ValueTree (stateTreeType);
     editHistory.watchParameters();
 
     std::fill (randomAmount.begin(), randomAmount.end(), 1.0f);

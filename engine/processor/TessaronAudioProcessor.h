@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/dsp/PartRamp.h"
+#include "engine/dsp/SampleRate.h"
 #include "engine/dsp/TessaronSynthesiser.h"
 #include "engine/dsp/VoiceSnapshots.h"
 #include "engine/parameters/ParameterSet.h"
@@ -159,6 +160,7 @@ public:
     juce::AudioBuffer<float> rightGainBuffer;
     std::vector<PartRamp> panRamps;
     int partSmoothingSamples = 512;
+    double lastUsableSampleRate = SampleRate::initial; // that of the last prepareToPlay that gave a usable rate
     juce::LinearSmoothedValue<float> masterGain { 0.0f };
     juce::AudioBuffer<float> masterRampBuffer;
     std::atomic<float>* outputAmplitude = nullptr;

@@ -2,6 +2,7 @@
 // each host block of MIDI into the twelve parts' audio, mixed into the main
 // output or onto one stereo bus per part.
 
+#include "engine/dsp/SampleRate.h"
 #include "engine/dsp/TessaronSynthVoice.h"
 #include "engine/platform/DenormalGuard.h"
 #include "engine/processor/TessaronAudioProcessor.h"
@@ -11,8 +12,10 @@ namespace
 namespace S = PartSlot;
 
 // The working buffers hold this many samples beyond the longest block that
-// the host announced.
+// the host announced, up to a longest announced block that is far beyond what
+// hosts use (8192 at most as a rule); a longer block is processed in pieces.
 constexpr int workingLengthMargin = 32;
+constexpr int longestWorkingBlock = 32768;
 
 // The synthesiser acts only on channel messages, which are at most three
 // bytes long; longer events (system exclusive) mean nothing to it.
@@ -73,26 +76,31 @@ bool isOn (float switchValue) noexcept { return switchValue > 0.5f; }
 } // namespace
 
 //==============================================================================
+// A rate the engine cannot work at (SampleRate.h) is taken as the last
+// usable one, 44.1 kHz before any.
 void TessaronAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    synth.setCurrentPlaybackSampleRate (sampleRate);
+    const auto rate = SampleRate::usableOr (sampleRate, lastUsableSampleRate);
+    lastUsableSampleRate = rate;
+
+    synth.setCurrentPlaybackSampleRate (rate);
 
     for (int index = 0; index < synth.getNumVoices(); ++index)
         if (auto* voice = dynamic_cast<TessaronSynthVoice*> (synth.getVoice (index)))
             voice->resetFilterState();
 
-    const int workingLength = juce::jmax (0, maximumExpectedSamplesPerBlock) + workingLengthMargin;
+    const int workingLength = juce::jlimit (0, longestWorkingBlock, maximumExpectedSamplesPerBlock) + workingLengthMargin;
 
     for (auto* partChannels : { &partBuffer, &gainRampBuffer, &panRampBuffer, &leftGainBuffer, &rightGainBuffer })
         if (partChannels->getNumChannels() != numParts || partChannels->getNumSamples() != workingLength)
             partChannels->setSize (numParts, workingLength);
 
-    partSmoothingSamples = (int) (partSmoothingTime * (float) sampleRate);
+    partSmoothingSamples = (int) (partSmoothingTime * (float) rate);
 
     if (masterRampBuffer.getNumChannels() != 1 || masterRampBuffer.getNumSamples() != workingLength)
         masterRampBuffer.setSize (1, workingLength);
 
-    masterGain.reset (sampleRate, 0.06);
+    masterGain.reset (rate, 0.06);
 
     pieceMidi.ensureSize ((size_t) pieceMidiCapacity);
 }

@@ -6,6 +6,7 @@
 #include "engine/state/StateLoader.h"
 #include "engine/state/StateSaver.h"
 #include "engine/state/StateTree.h"
+#include "vorn/core/NameLength.h"
 
 namespace
 {
@@ -70,14 +71,14 @@ void TessaronAudioProcessor::setStateInformation (const void* data, int sizeInBy
     auto names = getNamesOfAllParts (soundNames);
 
     for (int part = 0; part < numParts; ++part)
-        names.set (part, loader.readStringChild (getSoundNameKey (part), names[part]));
+        names.set (part, limitNameLength (loader.readStringChild (getSoundNameKey (part), names[part])));
 
     soundNames.setAll (names);
 
     if (const auto mapElement = loader.takeMidiMapElement())
         ccMapper.loadFromXml (*mapElement);
 
-    presetManager.currentPresetName = loader.readStringChild (presetNameKey, presetManager.currentPresetName.get());
+    presetManager.currentPresetName = limitNameLength (loader.readStringChild (presetNameKey, presetManager.currentPresetName.get()));
 }
 
 //==============================================================================
@@ -187,7 +188,7 @@ void TessaronAudioProcessor::performProgramChangeLoad (const juce::File& presetF
         return;
 
     takeSoundNamesFromState();
-    presetManager.currentPresetName = presetFile.getFileNameWithoutExtension();
+    presetManager.currentPresetName = limitNameLength (presetFile.getFileNameWithoutExtension());
     presetManager.currentPresetPath = presetFile.getFullPathName();
 }
 

@@ -7,8 +7,9 @@
 // Reads the plug-in state chunk. Built on the value-tree state and the XML
 // parsed from the chunk, its read functions take the appended elements out of
 // the XML one by one; the destructor makes what is left (the root with its
-// attributes, the PARAM elements and any other children) the new tree of the
-// value-tree state, so a readable chunk always replaces the parameter state.
+// attributes and the parameters' entries; makeStateTree drops the rest) the
+// new tree of the value-tree state, so a readable chunk always replaces the
+// parameter state.
 class StateLoader
 {
 public:

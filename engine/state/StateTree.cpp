@@ -1,16 +1,33 @@
 #include "engine/state/StateTree.h"
 
 #include "engine/parameters/ParameterSet.h"
+#include "vorn/core/NameLength.h"
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 
 #include <cmath>
 #include <map>
+#include <vector>
+
+const juce::Identifier stateTreeType ("Tessaron");
+const juce::Identifier parameterEntryType ("PARAM");
 
 namespace
 {
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
+
+bool isSoundNameKey (const juce::Identifier& name)
+{
+    if (! name.toString().endsWith (soundNameSuffixText))
+        return false;
+
+    for (int part = 0; part < numParts; ++part)
+        if (name.toString() == getPartName (part) + "_" + soundNameSuffixText)
+            return true;
+
+    return false;
+}
 
 bool isAppendedChunkElement (const juce::String& tag)
 {
@@ -39,46 +56,54 @@ juce::String getParameterIDOf (const juce::XmlElement& child, const juce::AudioP
     return state.getParameter (id) != nullptr ? id : juce::String();
 }
 
-using ChildrenByID = std::map<juce::String, const juce::XmlElement*>;
-
-// For each parameter, the last child that names it.
-ChildrenByID findLastChildOfEachParameter (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
+// A child that names a parameter and may be kept, with that parameter.
+struct ParameterChild
 {
-    ChildrenByID last;
+    const juce::XmlElement* element;
+    juce::String parameterID;
+};
+
+// The children that name a parameter and may be kept, in document order;
+// each parameter is looked up once per child.
+std::vector<ParameterChild> findParameterChildren (const juce::XmlElement& root, const juce::AudioProcessorValueTreeState& state)
+{
+    std::vector<ParameterChild> found;
 
     for (const auto* child : root.getChildIterator())
     {
-        const auto id = getParameterIDOf (*child, state);
+        auto id = getParameterIDOf (*child, state);
 
         if (id.isNotEmpty() && mayBeKept (*child))
-            last[id] = child;
+            found.push_back ({ child, std::move (id) });
     }
+
+    return found;
+}
+
+// For each parameter, the last child that names it.
+std::map<juce::String, const juce::XmlElement*> findLastChildOfEachParameter (const std::vector<ParameterChild>& children)
+{
+    std::map<juce::String, const juce::XmlElement*> last;
+
+    for (const auto& child : children)
+        last[child.parameterID] = child.element;
 
     return last;
 }
 
-bool isKeptChild (const juce::XmlElement& child, const juce::String& parameterID, const ChildrenByID& lastOfEachParameter)
+// The child's "id", and its "value" read as a number: all that the
+// parameter store reads. Other attributes and the child's own children are
+// left behind.
+juce::ValueTree makeParameterChild (const juce::XmlElement& child, const juce::String& parameterID)
 {
-    if (! mayBeKept (child))
-        return false;
+    juce::ValueTree tree (parameterEntryType);
+    tree.setProperty (idProperty, parameterID, nullptr);
 
-    if (parameterID.isNotEmpty())
-        return lastOfEachParameter.at (parameterID) == &child;
-
-    return child.hasAttribute (idProperty.toString()) || ! child.hasTagName ("PARAM");
-}
-
-juce::ValueTree makeParameterChild (const juce::XmlElement& child)
-{
-    auto tree = juce::ValueTree::fromXml (child);
-
-    if (tree.hasProperty (valueProperty))
+    if (child.hasAttribute (valueProperty.toString()))
     {
-        const auto value = NumberParsing::parseDouble (tree.getProperty (valueProperty).toString());
+        const auto value = NumberParsing::parseDouble (child.getStringAttribute (valueProperty.toString()));
 
-        if (std::isnan (value))
-            tree.removeProperty (valueProperty, nullptr);
-        else
+        if (! std::isnan (value))
             tree.setProperty (valueProperty, value, nullptr);
     }
 
@@ -88,22 +113,22 @@ juce::ValueTree makeParameterChild (const juce::XmlElement& child)
 
 juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::AudioProcessorValueTreeState& state)
 {
-    juce::ValueTree tree (rootElement.getTagName());
+    juce::ValueTree tree (stateTreeType);
 
     for (int i = 0; i < rootElement.getNumAttributes(); ++i)
-        tree.setProperty (rootElement.getAttributeName (i), rootElement.getAttributeValue (i), nullptr);
-
-    const auto lastOfEachParameter = findLastChildOfEachParameter (rootElement, state);
-
-    for (const auto* child : rootElement.getChildIterator())
     {
-        const auto parameterID = getParameterIDOf (*child, state);
+        const juce::Identifier name (rootElement.getAttributeName (i));
 
-        if (! isKeptChild (*child, parameterID, lastOfEachParameter))
-            continue;
-
-        tree.appendChild (parameterID.isNotEmpty() ? makeParameterChild (*child) : juce::ValueTree::fromXml (*child), nullptr);
+        if (isSoundNameKey (name))
+            tree.setProperty (name, limitNameLength (rootElement.getAttributeValue (i)), nullptr);
     }
+
+    const auto children = findParameterChildren (rootElement, state);
+    const auto lastOfEachParameter = findLastChildOfEachParameter (children);
+
+    for (const auto& child : children)
+        if (lastOfEachParameter.at (child.parameterID) == child.element)
+            tree.appendChild (makeParameterChild (*child.element, child.parameterID), nullptr);
 
     return tree;
 }
@@ -114,8 +139,8 @@ namespace
 // current value. The live child's own "value" is never read: the framework's
 // parameter store rewrites it on the message thread whenever a parameter
 // moves, under a lock of its own that we cannot take. Its other properties
-// ("id" and anything a preset brought along) are never written after the
-// tree is built, so reading them beside that writer is safe.
+// (its "id") are never written after the tree is built, so reading them
+// beside that writer is safe.
 juce::ValueTree copyParameterChild (const juce::ValueTree& child, float currentValue)
 {
     juce::ValueTree copy (child.getType());

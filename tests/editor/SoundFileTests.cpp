@@ -272,6 +272,27 @@ TEST (SoundFiles, MissingOrUnreadableAttributesRewriteTheCurrentValues)
     f.processor.removeListener (&gestures);
 }
 
+// A sound's name is cut to the length of a name that a person types, on a
+// character boundary, however long the file holds it.
+TEST (SoundFiles, LongStoredNameIsCut)
+{
+    SoundFileFixture f;
+    const juce::String snowmen = juce::String::repeatedString (juce::String::fromUTF8 ("\xe2\x98\x83"), 300);
+    const std::pair<juce::String, juce::String> cases[] = {
+        { juce::String::repeatedString ("k", 10000), juce::String::repeatedString ("k", 256) },
+        { "a" + snowmen, "a" + snowmen.substring (0, 255) },
+        { juce::String::repeatedString ("k", 256), juce::String::repeatedString ("k", 256) },
+    };
+
+    for (const auto& [stored, kept] : cases)
+    {
+        juce::XmlElement sound ("TESSARON_SOUND");
+        sound.setAttribute ("Sound_Name", stored);
+        f.panel->loadSoundFile (f.writeFile ("long.tsnd", sound.toString()));
+        EXPECT_EQ (f.currentName(), kept);
+    }
+}
+
 // Values outside 0..1 are held at the nearer end before the host hears of
 // them.
 TEST (SoundFiles, ValuesOutsideTheRangeAreHeldAtItsEndsBeforeTheHostIsTold)

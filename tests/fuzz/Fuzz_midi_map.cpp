@@ -1,8 +1,9 @@
 // MIDI map elements and MIDI: the bytes are parsed as a map element, as the
 // state chunk's text in UTF-8 and as a whole document in any encoding (as the
 // map file dialog reads it), and also sent as a block of raw three-byte MIDI
-// messages. A loaded map must survive its own XML, and no tree may nest
-// deeper than the reader's limit.
+// messages. A loaded map must hold only valid, distinct bindings within its
+// bound and survive its own XML, and no tree may nest deeper than the
+// reader's limit.
 
 #include "FuzzSupport.h"
 
@@ -36,6 +37,7 @@ void loadMap (vorn::CCMapper& mapper, std::unique_ptr<juce::XmlElement> xml)
 
     if (mapper.loadFromXml (*xml))
     {
+        fuzzsupport::checkControllerMap (mapper);
         const auto written = mapper.createXml()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
         const auto reread = XmlParsing::parseUtf8 (written.toRawUTF8(), written.getNumBytesAsUTF8());
 

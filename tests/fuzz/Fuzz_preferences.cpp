@@ -1,11 +1,11 @@
 // The preferences file: any bytes as the file the processor opens when it is
 // built. A file that the checks let through is read by the framework's own
-// properties file, so a hang or a fault here is one the host would meet.
+// properties file, so a hang or a fault here is one the host would meet. The
+// scale read from it stays within the menu's range.
 
 #include "FuzzSupport.h"
 
 #include "engine/files/Preferences.h"
-#include "vorn/core/NumberParsing.h"
 
 namespace
 {
@@ -31,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     file.replaceWithData (data, size); // no bytes: no file
     const auto written = file.existsAsFile();
 
-    const auto preferences = createPreferencesFile();
-    const auto scale = NumberParsing::parseDouble (preferences->getValue ("UI_Scale", "1"));
-    juce::ignoreUnused (scale);
+    auto& processor = fuzzsupport::processor();
+    processor.loadUIScaleFromPreferences();
+
+    if (! (processor.uiScale >= 1.0f && processor.uiScale <= 2.0f))
+        fuzzsupport::fail ("the UI scale is outside the menu's range");
 
     // A file the framework was not allowed to read was set aside, not lost.
     if (written && ! file.existsAsFile() && ! file.getSiblingFile ("Tessaron.prefs.unreadable").existsAsFile())

@@ -1,7 +1,9 @@
 // The host's state chunk: any bytes given to setStateInformation. Whatever
 // was read, every chunk that the processor then writes must be readable, so
 // that no input can leave a state that the host cannot restore, and a chunk
-// restored and saved again must be the same.
+// restored and saved again must be the same. The state read must be bounded
+// (fuzzsupport::checkStateIsBounded), and a preset saved from it must load
+// again.
 
 #include "FuzzSupport.h"
 
@@ -33,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& processor = fuzzsupport::processor();
     processor.setStateInformation (data, (int) juce::jmin (size, (size_t) std::numeric_limits<int>::max()));
+    fuzzsupport::checkStateIsBounded (processor);
+    fuzzsupport::checkSavedPresetLoadsAgain (processor);
 
     const auto written = writeReadableChunk (processor);
     processor.setStateInformation (written.getData(), (int) written.getSize());

@@ -137,6 +137,8 @@ protected:
 };
 
 //==============================================================================
+// A stored scale outside the menu's range (a hand-edited file) opens the
+// window at its base size, never at a size beyond any screen.
 TEST_F (OpenEditor, WindowSizeFollowsStoredScale)
 {
     struct Case
@@ -154,6 +156,11 @@ TEST_F (OpenEditor, WindowSizeFollowsStoredScale)
         { "2.0", 1720, 1260 },
         { "0.5", 860, 630 },
         { "twice", 860, 630 },
+        { "2.5", 860, 630 },
+        { "10", 860, 630 },
+        { "100", 860, 630 },
+        { "1e30", 860, 630 },
+        { "nan", 860, 630 },
     };
 
     for (const auto& c : cases)

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <set>
+#include <utility>
 
 namespace vorn
 {
@@ -16,6 +19,45 @@ namespace
     bool isEpochInsideRead (uint64_t epoch)
     {
         return (epoch & 1u) != 0;
+    }
+
+    // The controller of a binding element: its "cc" when that is a whole
+    // number of a controller, otherwise none.
+    std::optional<int> getControllerOf (const juce::XmlElement& binding)
+    {
+        if (binding.isTextElement() || ! binding.hasAttribute (ccPropertyName))
+            return std::nullopt;
+
+        const auto controller = NumberParsing::parseWholeInt (binding.getStringAttribute (ccPropertyName));
+
+        if (! controller.has_value() || ! juce::isPositiveAndBelow (*controller, numControllers))
+            return std::nullopt;
+
+        return controller;
+    }
+
+    // The map tree of the element's bindings, as loadFromXml tells.
+    juce::ValueTree makeMapTree (const juce::XmlElement& element, int maximumBindings)
+    {
+        juce::ValueTree tree (element.getTagName());
+        std::set<std::pair<juce::String, int>> pairsTaken;
+
+        for (const auto* child : element.getChildIterator())
+        {
+            if (tree.getNumChildren() >= maximumBindings)
+                break;
+
+            const auto controller = getControllerOf (*child);
+
+            if (! controller.has_value() || ! pairsTaken.insert ({ child->getTagName(), *controller }).second)
+                continue;
+
+            juce::ValueTree binding (child->getTagName());
+            binding.setProperty (ccPropertyName, *controller, nullptr);
+            tree.appendChild (binding, nullptr);
+        }
+
+        return tree;
     }
 } // namespace
 
@@ -76,6 +118,7 @@ void CCMapper::learnParameter (const juce::String& parameterID)
 
     const std::lock_guard<std::mutex> lock (writerLock);
 
+    const auto controller = lastReceivedCC.load();
     auto binding = mapTree.getChildWithName (parameterID);
 
     if (! binding.isValid())
@@ -84,7 +127,18 @@ void CCMapper::learnParameter (const juce::String& parameterID)
         mapTree.appendChild (binding, nullptr);
     }
 
-    binding.setProperty (ccPropertyName, lastReceivedCC.load(), nullptr);
+    binding.setProperty (ccPropertyName, controller, nullptr);
+
+    const auto bindingIndex = mapTree.indexOf (binding);
+
+    for (int i = mapTree.getNumChildren(); --i > bindingIndex;)
+    {
+        const auto other = mapTree.getChild (i);
+
+        if (other.hasType (parameterID) && NumberParsing::parseInt (other.getProperty (ccPropertyName).toString()) == controller)
+            mapTree.removeChild (i, nullptr);
+    }
+
     publishBindings();
 }
 
@@ -95,12 +149,13 @@ void CCMapper::forgetParameter (const juce::String& parameterID)
 
     const std::lock_guard<std::mutex> lock (writerLock);
 
-    const auto binding = mapTree.getChildWithName (parameterID);
-
-    if (! binding.isValid())
+    if (! mapTree.getChildWithName (parameterID).isValid())
         return;
 
-    mapTree.removeChild (binding, nullptr);
+    for (int i = mapTree.getNumChildren(); --i >= 0;)
+        if (mapTree.getChild (i).hasType (parameterID))
+            mapTree.removeChild (i, nullptr);
+
     publishBindings();
 }
 
@@ -125,16 +180,20 @@ bool CCMapper::loadFromXml (const juce::XmlElement& element)
     if (! element.getTagName().equalsIgnoreCase (midiMapTagName))
         return false;
 
-    auto newTree = juce::ValueTree::fromXml (element);
-
-    if (! newTree.isValid())
-        return false;
+    auto newTree = makeMapTree (element, getMaximumBindings());
 
     const std::lock_guard<std::mutex> lock (writerLock);
     std::swap (mapTree, newTree);
     publishBindings();
     return true;
     // newTree, holding the previous map, is released after the lock.
+}
+
+// The processor has made all its parameters by the time a map is loaded;
+// they are not made when the mapper is.
+int CCMapper::getMaximumBindings() const
+{
+    return maximumBindingsPerParameter * parameters.processor.getParameters().size();
 }
 
 int CCMapper::getNumBindings() const

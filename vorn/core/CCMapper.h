@@ -19,6 +19,11 @@ namespace vorn
 // bindings; the host's thread loads the whole map from a state chunk; the
 // audio thread applies incoming controllers in every block.
 //
+// Each binding costs the audio thread a parameter change and a call to the
+// host whenever its controller arrives, so the map holds every (controller,
+// parameter) pair once, and a loaded map at most maximumBindingsPerParameter
+// bindings per parameter of the processor on average (see loadFromXml).
+//
 // Threads: the tree itself is touched only by the writers, one at a time
 // under writerLock. After every change the writer publishes an immutable copy
 // of the bindings (parameter and number, in map order) through an atomic
@@ -45,12 +50,14 @@ public:
     CCMapper& operator= (const CCMapper&) = delete;
 
     // Message thread. Binds the parameter to the controller last received
-    // (-1 before any): rebinds an existing binding in place, or appends one.
-    // An identifier that cannot be an XML tag is ignored, since the map could
-    // not be written back into the state chunk.
+    // (-1 before any, a binding that never fires): rebinds its first binding
+    // in place, or appends one; another binding of the parameter to the same
+    // controller (from a loaded map) goes. An identifier that cannot be an
+    // XML tag is ignored, since the map could not be written back into the
+    // state chunk.
     void learnParameter (const juce::String& parameterID);
 
-    // Message thread. Removes the parameter's binding, if it has one.
+    // Message thread. Removes the parameter's bindings, if it has any.
     void forgetParameter (const juce::String& parameterID);
 
     // Message thread. Removes every binding, the last one first. No undo
@@ -63,8 +70,24 @@ public:
 
     // Message or host thread. Replaces the whole map with the element's
     // children when its tag is the map tag (letter case ignored) and returns
-    // true; otherwise changes nothing and returns false.
+    // true; otherwise changes nothing and returns false. Of the children,
+    // in map order, only those make a binding whose "cc" is a whole number
+    // from 0 to 127 (a missing or other "cc" could only ever move its
+    // parameter from a controller it was never learned from) and whose
+    // (controller, identifier) pair has not come before, up to
+    // getMaximumBindings(); the rest are dropped. A binding keeps its tag and
+    // its "cc" alone.
     bool loadFromXml (const juce::XmlElement& element);
+
+    // Learning gives a parameter one binding. A map file may bind one to a
+    // few controllers (two hardware controllers, say); this many per
+    // parameter on average is far beyond that, and bounds what one block in
+    // which all 128 controllers arrive can cost (bench/README.md).
+    static constexpr int maximumBindingsPerParameter = 4;
+
+    // The most bindings that a loaded map keeps: maximumBindingsPerParameter
+    // times the number of the processor's parameters.
+    int getMaximumBindings() const;
 
     // Audio thread. Notes the newest value of every controller in the block
     // (any channel; controller 123 and numbers above 127 skipped) and applies

@@ -93,6 +93,11 @@ public:
         static_cast<TreeBuilder*> (userData)->refuse();
     }
 
+    static void XMLCALL refuseEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        static_cast<TreeBuilder*> (userData)->refuse();
+    }
+
 private:
     struct OpenElement
     {
@@ -140,7 +145,7 @@ private:
         while (attributes[2 * numAttributes] != nullptr)
             ++numAttributes;
 
-        if (numAttributes > settings.maximumAttributes)
+        if (numAttributes > settings.maximumAttributes || ! countItems (1 + numAttributes))
             return refuse();
 
         if (! nameReadsAgainInUtf8 (name, false))
@@ -186,7 +191,7 @@ private:
             auto content = text.toUTF8();
 
             if (content.containsNonWhitespaceChars())
-                open.back().children.emplace_back (juce::XmlElement::createTextElement (content));
+                addTextElement (content);
         }
 
         text.reset();
@@ -195,9 +200,25 @@ private:
     void addCdataSection()
     {
         if (! open.empty())
-            open.back().children.emplace_back (juce::XmlElement::createTextElement (text.toUTF8()));
+            addTextElement (text.toUTF8());
 
         text.reset();
+    }
+
+    void addTextElement (const juce::String& content)
+    {
+        if (! countItems (1))
+            return refuse();
+
+        open.back().children.emplace_back (juce::XmlElement::createTextElement (content));
+    }
+
+    // Whether so many more elements, attributes or texts stay within the
+    // limit.
+    bool countItems (int numNew)
+    {
+        numItems += numNew;
+        return numItems <= settings.maximumItems;
     }
 
     XML_Parser parser;
@@ -205,6 +226,7 @@ private:
     std::vector<OpenElement> open;
     std::unique_ptr<juce::XmlElement> root;
     juce::MemoryOutputStream text;
+    long long numItems = 0;
     bool refused = false;
 };
 
@@ -245,6 +267,9 @@ std::unique_ptr<juce::XmlElement> ExpatDocumentReader::read (const void* data, s
     XML_SetCharacterDataHandler (parser.get(), TreeBuilder::characterData);
     XML_SetCdataSectionHandler (parser.get(), TreeBuilder::startCdata, TreeBuilder::endCdata);
     XML_SetParamEntityParsing (parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+    if (settings.refuseEntityDeclarations)
+        XML_SetEntityDeclHandler (parser.get(), TreeBuilder::refuseEntityDeclaration);
 
     if (settings.refuseDocumentTypeAndInstructions)
     {

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <limits>
 #include <memory>
 
 // Reads one XML document with expat into juce::XmlElements, as JUCE's own
@@ -36,6 +37,15 @@ public:
         // element and value tree look up every attribute they add among the
         // ones already there, so work grows with the square of this number.
         int maximumAttributes = 1024;
+
+        // Refuse documents with more elements, attributes and texts (each
+        // CDATA section a text of its own) in all.
+        int maximumItems = std::numeric_limits<int>::max();
+
+        // Refuse documents that declare entities of their own. Otherwise
+        // expat holds their expansion to 100 times the document's own bytes
+        // (from 8 MiB on).
+        bool refuseEntityDeclarations = false;
     };
 
     // The root element, or none for a document that is not well-formed or

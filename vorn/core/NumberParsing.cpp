@@ -121,3 +121,27 @@ int NumberParsing::parseInt (const juce::String& text)
     const auto magnitude = readSaturated (digits, end, largest);
     return (int) (negative ? -magnitude : std::min (magnitude, largest - 1));
 }
+
+std::optional<int> NumberParsing::parseWholeInt (const juce::String& text)
+{
+    const std::string utf8 = text.toStdString();
+    const auto* end = utf8.data() + utf8.size();
+    const auto* start = skipWhiteSpace (utf8.data(), end);
+
+    // from_chars takes a "-" but never a "+", and must not take a second sign.
+    if (start != end && *start == '+')
+    {
+        ++start;
+
+        if (start != end && *start == '-')
+            return std::nullopt;
+    }
+
+    int value = 0;
+    const auto [numberEnd, error] = std::from_chars (start, end, value);
+
+    if (error != std::errc() || skipWhiteSpace (numberEnd, end) != end)
+        return std::nullopt;
+
+    return value;
+}

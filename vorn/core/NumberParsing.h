@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // Numbers in text from outside (state chunks, presets, sound files, map
 // files, the preferences file, text typed into the host), read as JUCE's
 // String::getDoubleValue and getIntValue read them, but with the standard
@@ -19,4 +21,10 @@ double parseDouble (const juce::String& text);
 // "-": text that starts with no digit reads as 0, and numbers beyond the
 // range of an int are held at its ends.
 int parseInt (const juce::String& text);
+
+// The whole number that the text holds and nothing else, with white space
+// around it and a "+" or "-" before it allowed: none for text that holds
+// anything more or less ("", "7.0", "7 cc", "0x7") or a number beyond the
+// range of an int.
+std::optional<int> parseWholeInt (const juce::String& text);
 } // namespace NumberParsing

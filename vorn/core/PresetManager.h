@@ -11,8 +11,10 @@ namespace vorn
 // A preset file holds the whole parameter state tree as an XML document:
 // the declaration for UTF-8, an empty line, a document-type line of a single
 // space, another empty line, then the tree indented with attributes wrapped at
-// 60 columns, every line ending in CR LF. Reading takes any well-formed XML
-// document and makes its root element the new state tree.
+// 60 columns, every line ending in CR LF. Reading takes a well-formed XML
+// document within the preset limits of XmlParsing, since a program change
+// reads it on the audio thread, and makes its root element the new state
+// tree.
 //
 // The name and path are read by the editor, written by preset loads on the
 // message thread and on the audio thread (program change), and read and
@@ -57,8 +59,8 @@ public:
     juce::Result savePreset (const juce::ValueTree& stateTree, const juce::File& file) const;
 
     // Makes the file's root element the value-tree state's tree. A file that
-    // is missing, unreadable or not well-formed XML leaves the state as it
-    // was.
+    // is missing, unreadable, not well-formed XML or beyond the preset limits
+    // leaves the state as it was.
     juce::Result loadPreset (const juce::File& file, juce::AudioProcessorValueTreeState& state) const;
 
     // Loads the default preset when it exists, otherwise the fallback preset

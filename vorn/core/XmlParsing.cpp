@@ -16,6 +16,15 @@ ExpatDocumentReader::Settings makeSettings (const char* encoding, bool refuseDoc
     return settings;
 }
 
+ExpatDocumentReader::Settings withPresetLimits (ExpatDocumentReader::Settings settings)
+{
+    settings.maximumDepth = XmlParsing::maximumPresetNestingDepth;
+    settings.maximumAttributes = XmlParsing::maximumPresetAttributesPerElement;
+    settings.maximumItems = XmlParsing::maximumPresetItems;
+    settings.refuseEntityDeclarations = true;
+    return settings;
+}
+
 bool startsWithUtf16ByteOrderMark (const void* data, size_t numBytes)
 {
     return numBytes >= 2
@@ -70,7 +79,12 @@ std::unique_ptr<juce::XmlElement> XmlParsing::parseFile (const juce::File& file,
     if (readRegularFile (file, kind, contents) != FileReadResult::read)
         return {};
 
-    return parseDocument (contents.getData(), contents.getSize());
+    auto settings = makeSettings (encodingOfByteOrderMark (contents.getData(), contents.getSize()), false);
+
+    if (kind == FileKind::preset)
+        settings = withPresetLimits (settings);
+
+    return ExpatDocumentReader::read (contents.getData(), contents.getSize(), settings);
 }
 
 std::unique_ptr<juce::XmlElement> XmlParsing::parseForFrameworkReader (const juce::MemoryBlock& contents)

@@ -10,7 +10,7 @@
 // preset files, MIDI map files, sound files and the preferences file. Every
 // one goes through expat (see ExpatDocumentReader), never through JUCE's
 // XmlDocument, which trusts its input. A document that is not well-formed,
-// or that nests elements deeper than the limit below, gives no element.
+// or that goes beyond the limits below, gives no element.
 namespace XmlParsing
 {
 // Far deeper than any document the instrument writes (three levels), and a
@@ -22,6 +22,19 @@ constexpr int maximumNestingDepth = 64;
 // value tree each look up among those already added.
 constexpr int maximumAttributesPerElement = 1024;
 
+// A preset that a MIDI program change selects is read on the audio thread,
+// within the block (the editor's loads read it alike), so preset files are
+// held to what the instrument writes, with room to spare: two levels (the
+// state and one entry per parameter), 12 attributes on the state (the sound
+// names) and 2 on an entry, 1,384 elements and attributes in all, and no
+// entity declarations (whose expansion alone could take longer than a
+// block). Work grows with the number of elements and attributes, and with
+// the square of the attributes on one element. The cost of such a block is
+// measured in bench/README.md.
+constexpr int maximumPresetNestingDepth = 8;
+constexpr int maximumPresetAttributesPerElement = 32;
+constexpr int maximumPresetItems = 4096; // elements, attributes and texts
+
 // Parses the text in the bytes as UTF-8 whatever it declares; the text ends
 // at the first zero byte if there is one (as JUCE's strings end there). For
 // the text inside a state chunk.
@@ -32,9 +45,9 @@ std::unique_ptr<juce::XmlElement> parseUtf8 (const char* data, size_t numBytes);
 // ISO-8859-1 or US-ASCII. Other encodings are refused.
 std::unique_ptr<juce::XmlElement> parseDocument (const void* data, size_t numBytes);
 
-// Parses a whole file as parseDocument does. A file that readRegularFile
-// refuses for its kind (missing, unreadable, no regular file, too large)
-// gives no element.
+// Parses a whole file as parseDocument does, a preset file within the
+// preset limits. A file that readRegularFile refuses for its kind (missing,
+// unreadable, no regular file, too large) gives no element.
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, FileKind kind);
 
 // Parses the contents of a file that JUCE itself will read afterwards (the

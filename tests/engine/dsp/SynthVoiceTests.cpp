@@ -383,10 +383,33 @@ TEST_F (SynthVoice, GlideLengthFollowsThePlaybackRate)
         EXPECT_EQ (fresh.pitchEnvelope.sampleRate, rate);
     }
 
-    fresh.setCurrentPlaybackSampleRate (0.0);
-    EXPECT_EQ (fresh.getSampleRate(), 0.0);
-    EXPECT_EQ (fresh.glideSamples, 5759);
-    EXPECT_EQ (fresh.ampEnvelope.sampleRate, 96000.0);
+}
+
+// A rate that is no number or beyond any real one leaves the voice at its
+// last usable rate, the framework's stored rate included (44.1 kHz before
+// any), so that no length in samples overflows.
+TEST_F (SynthVoice, RateTheEngineCannotWorkAtLeavesTheLastUsableOne)
+{
+    const double unusableRates[] = { 0.0, -1.0, 999.0, 2000000.5, 3.6e10, 1e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+
+    for (const auto lastUsableRate : { 44100.0, 96000.0 })
+    {
+        TessaronSynthVoice fresh;
+
+        if (lastUsableRate != 44100.0)
+            fresh.setCurrentPlaybackSampleRate (lastUsableRate);
+
+        const auto glideSamples = fresh.glideSamples;
+
+        for (const auto rate : unusableRates)
+        {
+            fresh.setCurrentPlaybackSampleRate (rate);
+            EXPECT_EQ (fresh.getSampleRate(), lastUsableRate) << rate;
+            EXPECT_EQ (fresh.ampEnvelope.sampleRate, lastUsableRate) << rate;
+            EXPECT_EQ (fresh.pitchEnvelope.sampleRate, lastUsableRate) << rate;
+            EXPECT_EQ (fresh.glideSamples, glideSamples) << rate;
+        }
+    }
 }
 
 TEST_F (SynthVoice, CutoffResonanceAndDriveGlideRestartingAtEveryRenderCall)

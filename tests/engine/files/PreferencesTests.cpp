@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -131,19 +132,29 @@ struct StoredScaleCase
     float expectedScale;
 };
 
-TEST_F (Preferences, StoredScaleIsAtLeastOneWithNoUpperBound)
+// The window is the base size times the scale: a stored scale outside the
+// menu's range (1.0 to 2.0), or no number at all, gives the default, and the
+// file keeps what it holds.
+TEST_F (Preferences, StoredScaleOutsideTheMenusRangeGivesTheDefault)
 {
     const StoredScaleCase cases[] = {
         { "below one", scaleFileText ("0.5"), 1.0f },
         { "exactly one", scaleFileText ("1.0"), 1.0f },
         { "negative", scaleFileText ("-2"), 1.0f },
         { "one and a half", scaleFileText ("1.5"), 1.5f },
-        { "above the menu's range", scaleFileText ("2.7"), 2.7f },
-        { "three", scaleFileText ("3.0"), 3.0f },
+        { "a step of the menu", scaleFileText ("1.10000002384185791015625"), 1.1f },
+        { "exactly two", scaleFileText ("2"), 2.0f },
+        { "just above two", scaleFileText ("2.0000001"), 1.0f },
+        { "above the menu's range", scaleFileText ("2.7"), 1.0f },
+        { "ten", scaleFileText ("10"), 1.0f },
+        { "a hundred", scaleFileText ("100"), 1.0f },
+        { "1e30", scaleFileText ("1e30"), 1.0f },
         { "not a number", scaleFileText ("large"), 1.0f },
         { "NaN", scaleFileText ("nan"), 1.0f },
         { "infinity", scaleFileText ("inf"), 1.0f },
+        { "minus infinity", scaleFileText ("-inf"), 1.0f },
         { "beyond a float", scaleFileText ("1e300"), 1.0f },
+        { "beyond a double", scaleFileText ("1e999"), 1.0f },
         { "key in other letter case", scaleFileText ("1.5").replace ("UI_Scale", "ui_scale"), 1.0f },
         { "truncated XML", scaleFileText ("1.5").dropLastCharacters (20), 1.0f },
         { "other root element", scaleFileText ("1.5").replace ("PROPERTIES", "SETTINGS"), 1.0f },
@@ -157,8 +168,39 @@ TEST_F (Preferences, StoredScaleIsAtLeastOneWithNoUpperBound)
         removeFiles();
         writeFile (preferencesFile(), c.fileText.toStdString());
 
-        TessaronAudioProcessor processor;
-        EXPECT_EQ (processor.uiScale, c.expectedScale);
+        {
+            TessaronAudioProcessor processor;
+            EXPECT_EQ (processor.uiScale, c.expectedScale);
+        }
+
+        if (preferencesFile().existsAsFile())
+        {
+            EXPECT_EQ (bytesOf (preferencesFile()), c.fileText.toStdString()) << "the file is not written";
+        }
+    }
+}
+
+// The menu holds the scale in its range; whatever else is asked for is held
+// to it too, so the window never takes a size beyond it.
+TEST_F (Preferences, ScaleSetOutsideTheRangeIsHeldToIt)
+{
+    const std::pair<float, float> cases[] = {
+        { 1.5f, 1.5f },
+        { 0.5f, 1.0f },
+        { 3.0f, 2.0f },
+        { std::numeric_limits<float>::infinity(), 2.0f },
+        { -std::numeric_limits<float>::infinity(), 1.0f },
+        { std::numeric_limits<float>::quiet_NaN(), 1.0f },
+    };
+
+    TessaronAudioProcessor processor;
+
+    for (const auto& [asked, expected] : cases)
+    {
+        SCOPED_TRACE (asked);
+        processor.setUIScale (asked);
+        EXPECT_EQ (processor.uiScale, expected);
+        EXPECT_EQ ((double) processor.preferences->getDoubleValue ("UI_Scale"), (double) expected);
     }
 }
 

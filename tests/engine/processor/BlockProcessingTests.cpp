@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <tuple>
 
 namespace
 {
@@ -523,6 +525,96 @@ TEST (LongHostBlocks, MoreMidiThanAPieceHoldsIsStillPlayed)
     EXPECT_TRUE (channelIsSilent (block, 0, 0, 10));
     EXPECT_FALSE (channelIsSilent (block, 0, 10, 890));
     EXPECT_GT (processor.partMeters[7].load(), 0.0f);
+}
+
+//==============================================================================
+// A rate that is no number or beyond any real one is taken as the last usable
+// rate (44.1 kHz before any): the working storage and the sound are those of
+// that rate, to the sample, and nothing overflows on the way.
+TEST (SampleRateFromTheHost, ARateTheEngineCannotWorkAtKeepsTheLastUsableOne)
+{
+    const double unusableRates[] = {
+        std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        0.0,
+        -48000.0,
+        std::numeric_limits<double>::denorm_min(),
+        999.0,
+        2000000.5,
+        3.6e10,
+        1e300,
+        std::numeric_limits<double>::max(),
+    };
+
+    const std::vector<std::pair<int, int>> pattern = { { 60, 0 }, { 67, 300 } };
+
+    // What a rate gives when the host gives it alone.
+    const auto reference = [&] (double rate)
+    {
+        TessaronAudioProcessor processor;
+        processor.prepareToPlay (rate, 512);
+        seedVoices (processor, seed);
+        return std::make_pair (processor.partSmoothingSamples, renderInBlocks (processor, { 512, 512 }, pattern));
+    };
+
+    const auto [smoothingAt44100, soundAt44100] = reference (44100.0);
+    const auto [smoothingAt96000, soundAt96000] = reference (96000.0);
+
+    for (const auto rate : unusableRates)
+    {
+        SCOPED_TRACE (rate);
+
+        for (const auto lastUsableRate : { 0.0, 96000.0 }) // 0: none before
+        {
+            TessaronAudioProcessor processor;
+
+            if (lastUsableRate > 0.0)
+                processor.prepareToPlay (lastUsableRate, 512);
+
+            processor.prepareToPlay (rate, 512);
+            seedVoices (processor, seed);
+
+            const auto& [smoothing, sound] = lastUsableRate > 0.0 ? std::tie (smoothingAt96000, soundAt96000)
+                                                                  : std::tie (smoothingAt44100, soundAt44100);
+            EXPECT_EQ (processor.partSmoothingSamples, smoothing);
+            EXPECT_EQ (voiceAt (processor, 3).getSampleRate(), lastUsableRate > 0.0 ? lastUsableRate : 44100.0);
+
+            const auto rendered = renderInBlocks (processor, { 512, 512 }, pattern);
+
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < rendered.getNumSamples(); ++i)
+                    ASSERT_EQ (rendered.getSample (channel, i), sound.getSample (channel, i)) << channel << ", " << i;
+        }
+    }
+
+    // The ends of the range are rates like any other.
+    for (const auto rate : { 1000.0, 2000000.0 })
+    {
+        TessaronAudioProcessor processor;
+        processor.prepareToPlay (rate, 512);
+        EXPECT_EQ (voiceAt (processor, 0).getSampleRate(), rate);
+        EXPECT_EQ (processor.partSmoothingSamples, (int) (0.07f * (float) rate));
+    }
+}
+
+// A host may announce any block length; the working storage stays within
+// reach, and a longer block is processed in pieces.
+TEST (BlockLengthFromTheHost, AnnouncedLengthsBeyondAnyHostsAreHeldToTheLongestWorkingBlock)
+{
+    for (const int announced : { std::numeric_limits<int>::max(), 1 << 20, -1, std::numeric_limits<int>::min() })
+    {
+        SCOPED_TRACE (announced);
+        TessaronAudioProcessor processor;
+        processor.prepareToPlay (44100.0, announced);
+        EXPECT_EQ (processor.partBuffer.getNumSamples(), announced > 0 ? 32768 + 32 : 32);
+
+        juce::AudioBuffer<float> block (processor.getTotalNumOutputChannels(), 100);
+        auto midi = notes ({ { 60, 0 } });
+        processor.processBlock (block, midi);
+        EXPECT_FALSE (channelIsSilent (block, 0));
+    }
 }
 
 //==============================================================================

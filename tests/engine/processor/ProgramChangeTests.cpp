@@ -197,21 +197,51 @@ TEST_F (ProgramChange, EmptyOrMissingFolderLoadsNothing)
 }
 
 // The preset's name goes with the state it names: a preset that cannot be
-// read leaves both as they were.
+// read leaves both as they were. So does one beyond the shape of the
+// presets the instrument writes, which would hold up the audio thread.
 TEST_F (ProgramChange, UnreadablePresetKeepsTheStateAndTheName)
 {
-    TessaronAudioProcessor processor;
-    setNormalised (processor, "C_Cutoff", 0.0f);
-    const auto file = midiFolder().getChildFile (processor.presetList.get()[0]);
-    file.replaceWithText ("not a preset");
-    const auto before = snapshotOf (processor);
+    const auto repeated = [] (const std::string& text, int times)
+    {
+        std::string result;
 
-    process (processor, { { 0xc0, 0 } });
+        for (int i = 0; i < times; ++i)
+            result += text;
 
-    EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 40.0f);
-    EXPECT_EQ (processor.soundNames[0], "Init");
-    EXPECT_EQ (processor.presetManager.currentPresetName.get(), "INIT");
-    EXPECT_TRUE (snapshotOf (processor) == before);
+        return result;
+    };
+
+    std::string manyAttributes;
+
+    for (int i = 0; i < 1024; ++i)
+        manyAttributes += " a" + std::to_string (i) + "=\"\"";
+
+    const auto param = std::string ("<PARAM id=\"C_Cutoff\" value=\"100\"/>");
+
+    const std::pair<const char*, std::string> cases[] = {
+        { "not XML", "not a preset" },
+        { "nested 64 deep", "<Tessaron>" + param + repeated ("<n>", 63) + repeated ("</n>", 63) + "</Tessaron>" },
+        { "1024 attributes on one element", "<Tessaron>" + param + "<m" + manyAttributes + "/></Tessaron>" },
+        { "5000 elements", "<Tessaron>" + param + repeated ("<x/>", 5000) + "</Tessaron>" },
+        { "an entity declared", "<!DOCTYPE Tessaron [<!ENTITY e \"100\">]><Tessaron><PARAM id=\"C_Cutoff\" value=\"&e;\"/></Tessaron>" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        TessaronAudioProcessor processor;
+        setNormalised (processor, "C_Cutoff", 0.0f);
+        const auto file = midiFolder().getChildFile (processor.presetList.get()[0]);
+        file.replaceWithData (text.data(), text.size());
+        const auto before = snapshotOf (processor);
+
+        process (processor, { { 0xc0, 0 } });
+
+        EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 40.0f);
+        EXPECT_EQ (processor.soundNames[0], "Init");
+        EXPECT_EQ (processor.presetManager.currentPresetName.get(), "INIT");
+        EXPECT_TRUE (snapshotOf (processor) == before);
+    }
 }
 
 // Something other than a regular file in a listed preset's place is refused

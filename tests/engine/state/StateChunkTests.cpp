@@ -311,12 +311,11 @@ TEST (StateChunk, ReplacesTheParameterState)
     TessaronAudioProcessor processor;
     setNormalised (processor, "C_Cutoff", 0.0f);
 
-    setChunk (processor, makeChunk ("<Other rootAttribute=\"x\"><PARAM id=\"C_Cutoff\" value=\"1000\"/><Extra/></Other>"));
+    setChunk (processor, makeChunk ("<Other C_Sound_Name=\"Kick\"><PARAM id=\"C_Cutoff\" value=\"1000\"/></Other>"));
 
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 1000.0f);
-    EXPECT_EQ (processor.parameters.state.getType().toString(), "Other");
-    EXPECT_EQ (processor.parameters.state.getProperty ("rootAttribute").toString(), "x");
-    EXPECT_TRUE (processor.parameters.state.getChildWithName ("Extra").isValid());
+    EXPECT_EQ (processor.parameters.state.getType().toString(), "Tessaron") << "any root tag is read, the state keeps its own";
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "Kick");
 }
 
 std::string lowerCase (std::string text)
@@ -522,26 +521,97 @@ TEST (StateChunk, HoldsValuesJustAutomatedWithoutWritingTheLiveTreeOrTheUndoHist
     EXPECT_FLOAT_EQ (valueOf (restored, "B_Level"), 12.0f);
 }
 
-// Only the values change in the copy: the root's attributes, extra
-// attributes and children that came with a chunk stay as they were, and an
-// element whose id names no parameter keeps its own value.
+// Only the values change in the copy: the sound names stay as they came
+// with a chunk.
 TEST (StateChunk, CopyKeepsEverythingButTheParameterValues)
 {
     TessaronAudioProcessor processor;
-    setChunk (processor, makeChunk ("<Other rootAttribute=\"x\"><PARAM id=\"C_Cutoff\" value=\"1000\" note=\"kept\"/>"
-                                    "<Extra value=\"7\"/><PARAM id=\"Nothing\" value=\"3\"/></Other>"));
+    setChunk (processor, makeChunk ("<Tessaron C_Sound_Name=\"Kick\"><PARAM id=\"C_Cutoff\" value=\"1000\"/></Tessaron>"));
     setNormalised (processor, "C_Cutoff", 1.0f);
 
     const auto xml = juce::parseXML (juce::String (chunkTextOf (processor)));
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getTagName(), "Other");
-    EXPECT_EQ (xml->getStringAttribute ("rootAttribute"), "x");
+    EXPECT_EQ (xml->getStringAttribute ("C_Sound_Name"), "Kick");
 
     const auto* cutoff = xml->getChildByAttribute ("id", "C_Cutoff");
     ASSERT_NE (cutoff, nullptr);
     EXPECT_FLOAT_EQ ((float) cutoff->getDoubleAttribute ("value"), 18000.0f);
-    EXPECT_EQ (cutoff->getStringAttribute ("note"), "kept");
-    EXPECT_EQ (xml->getChildByName ("Extra")->getStringAttribute ("value"), "7");
-    EXPECT_EQ (xml->getChildByAttribute ("id", "Nothing")->getStringAttribute ("value"), "3");
+}
+
+// The state keeps only what the instrument reads, in the shape it writes:
+// each parameter's entry with its id and value, and the parts' sound names.
+// Whatever else a chunk or a preset brings is dropped when it is read, so
+// that it is not saved again in every later chunk and preset, and every
+// preset saved from the state is one that the preset reader takes.
+TEST (StateChunk, WhatNamesNoParameterIsDroppedFromChunksAndPresets)
+{
+    const struct
+    {
+        const char* name;
+        std::string child;
+    } cases[] = {
+        { "element of its own", "<Extra value=\"7\"/>" },
+        { "entry whose id names no parameter", "<PARAM id=\"Nothing\" value=\"3\"/>" },
+        { "entry of a parameter in another letter case", "<PARAM id=\"c_cutoff\" value=\"3\"/>" },
+        { "nested elements", "<a><b><c><d/></c></b></a>" },
+        { "text", "some text" },
+        { "CDATA", "<![CDATA[data]]>" },
+        { "entry of another type", "<Entry id=\"D_Cutoff\" value=\"500\"/>" },
+    };
+
+    const auto file = juce::File (presetRootPath).getChildFile ("Extra.tpp");
+    file.getParentDirectory().createDirectory();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // More attributes on the root than a preset may hold, but not a chunk.
+        const auto text = [&] (int numOtherAttributes)
+        {
+            std::string rootAttributes = " C_Sound_Name=\"Kick\" c_sound_name=\"x\"";
+
+            for (int i = 0; i < numOtherAttributes; ++i)
+                rootAttributes += " a" + std::to_string (i) + "=\"x\"";
+
+            return "<Other" + rootAttributes + ">" + c.child + "<PARAM id=\"C_Cutoff\" value=\"1000\" note=\"x\"><inside/></PARAM></Other>";
+        };
+
+        TessaronAudioProcessor fromChunk;
+        setChunk (fromChunk, makeChunk (text (40)));
+
+        TessaronAudioProcessor fromPreset;
+        file.replaceWithText (text (10));
+        ASSERT_TRUE (fromPreset.presetManager.loadPreset (file, fromPreset.parameters).wasOk());
+
+        for (auto* processor : { &fromChunk, &fromPreset })
+        {
+            const auto& state = processor->parameters.state;
+            EXPECT_FLOAT_EQ (valueOf (*processor, "C_Cutoff"), 1000.0f);
+            EXPECT_TRUE (state.hasType ("Tessaron"));
+            EXPECT_EQ (state.getNumProperties(), 1);
+            EXPECT_EQ (state.getProperty ("C_Sound_Name").toString(), "Kick");
+            EXPECT_EQ (state.getNumChildren(), 457);
+
+            for (const auto& child : state)
+            {
+                EXPECT_TRUE (child.hasType ("PARAM"));
+                EXPECT_EQ (child.getNumChildren(), 0);
+                for (int i = 0; i < child.getNumProperties(); ++i)
+                    EXPECT_TRUE (child.getPropertyName (i) == juce::Identifier ("id") || child.getPropertyName (i) == juce::Identifier ("value"))
+                        << "id and value alone, not " << child.getPropertyName (i).toString();
+                EXPECT_NE (processor->parameters.getParameter (child.getProperty ("id").toString()), nullptr);
+            }
+        }
+
+        EXPECT_EQ (textOf (chunkOf (fromPreset)), textOf (chunkOf (fromChunk)));
+
+        auto saved = copyStateWithCurrentValues (fromChunk.parameters);
+        fromChunk.putSoundNamesIntoTree (saved);
+        ASSERT_TRUE (fromChunk.presetManager.savePreset (saved, file).wasOk());
+        TessaronAudioProcessor reloaded;
+        EXPECT_TRUE (reloaded.presetManager.loadPreset (file, reloaded.parameters).wasOk()) << "a preset saved from the state reads again";
+    }
+
+    file.deleteFile();
 }
 } // namespace

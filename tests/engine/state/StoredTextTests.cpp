@@ -127,4 +127,128 @@ TEST_F (StoredText, SoundNamesThroughPresetFiles)
         EXPECT_EQ (textOf (second), textOf (first));
     }
 }
+
+//==============================================================================
+// A name read from outside is cut to the length of a name that a person
+// types, on a character boundary, wherever it comes from; the state that
+// keeps it, and every chunk and preset saved from it, hold the cut name.
+struct LongNameCase
+{
+    const char* label;
+    std::string name; // in UTF-8
+    std::string kept;
+};
+
+const LongNameCase longNameCases[] = {
+    { "10,000 letters", std::string (10000, 'k'), std::string (256, 'k') },
+    { "just too long", std::string (257, 'k'), std::string (256, 'k') },
+    { "exactly as long as a name may be", std::string (256, 'k'), std::string (256, 'k') },
+    { "four-byte characters", repeated ("\xf0\x9f\x8e\xb9", 300), repeated ("\xf0\x9f\x8e\xb9", 256) },
+    { "mixed widths", "a" + repeated ("\xe2\x98\x83", 300), "a" + repeated ("\xe2\x98\x83", 255) },
+};
+
+std::string escapedForXml (const std::string& text)
+{
+    return juce::String::fromUTF8 (text.data(), (int) text.size()).replace ("&", "&amp;").replace ("\"", "&quot;").replace ("<", "&lt;").toStdString();
+}
+
+// Where a name comes in: each source sets part 0's sound name, or the
+// preset name, from the given name and returns the name the processor keeps.
+struct NameSource
+{
+    const char* label;
+    juce::String (*readName) (const std::string& name);
+};
+
+juce::String soundNameElementOfAChunk (const std::string& name)
+{
+    TessaronAudioProcessor processor;
+    setChunk (processor, makeChunk ("<Tessaron><C_Sound_Name C_Sound_Name=\"" + escapedForXml (name) + "\"/></Tessaron>"));
+    return processor.soundNames[0];
+}
+
+juce::String presetNameElementOfAChunk (const std::string& name)
+{
+    TessaronAudioProcessor processor;
+    setChunk (processor, makeChunk ("<Tessaron><Preset_Name Preset_Name=\"" + escapedForXml (name) + "\"/></Tessaron>"));
+    return processor.presetManager.currentPresetName.get();
+}
+
+// The state's own sound-name attribute, which the chunk and presets carry
+// again.
+juce::String rootAttributeOfAChunk (const std::string& name)
+{
+    TessaronAudioProcessor processor;
+    setChunk (processor, makeChunk ("<Tessaron C_Sound_Name=\"" + escapedForXml (name) + "\"/>"));
+    return processor.parameters.state.getProperty ("C_Sound_Name").toString();
+}
+
+juce::String rootAttributeOfAProgramChangePreset (const std::string& name)
+{
+    juce::File (presetRootPath).deleteRecursively();
+    const auto file = juce::File (presetRootPath).getChildFile ("MIDI").getChildFile ("Long.tpp");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<Tessaron C_Sound_Name=\"" + escapedForXml (name) + "\"/>");
+
+    TessaronAudioProcessor processor;
+    juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 32);
+    auto midi = midiWith ({ { 0xc0, 0 } });
+    processor.processBlock (buffer, midi);
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), processor.soundNames[0]);
+    return processor.soundNames[0];
+}
+
+juce::String rootAttributeOfTheDefaultPreset (const std::string& name)
+{
+    juce::File (presetRootPath).deleteRecursively();
+    const auto file = juce::File (presetRootPath).getChildFile ("User_Default.tpp");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText ("<Tessaron C_Sound_Name=\"" + escapedForXml (name) + "\"/>");
+
+    TessaronAudioProcessor processor;
+    return processor.soundNames[0];
+}
+
+const NameSource nameSources[] = {
+    { "sound-name element of a chunk", soundNameElementOfAChunk },
+    { "preset-name element of a chunk", presetNameElementOfAChunk },
+    { "sound-name attribute of a chunk's state", rootAttributeOfAChunk },
+    { "sound-name attribute of a program-change preset", rootAttributeOfAProgramChangePreset },
+    { "sound-name attribute of the default preset", rootAttributeOfTheDefaultPreset },
+};
+
+TEST_F (StoredText, NamesFromOutsideAreCutToTheLengthOfAName)
+{
+    for (const auto& source : nameSources)
+    {
+        for (const auto& c : longNameCases)
+        {
+            SCOPED_TRACE (std::string (source.label) + ", " + c.label);
+            EXPECT_EQ (source.readName (c.name), fromBytes (c.kept));
+        }
+    }
+}
+
+// Entities of a chunk can make a name of megabytes from a small chunk.
+TEST_F (StoredText, NameThatEntitiesMakeLongIsCut)
+{
+    std::string tenfold;
+
+    for (int i = 0; i < 10; ++i)
+        tenfold += "&a;";
+
+    const auto chunk = makeChunk ("<!DOCTYPE Tessaron [<!ENTITY a \"" + std::string (1000, 'e') + "\"><!ENTITY b \"" + tenfold
+                                  + "\"><!ENTITY c \"" + juce::String (tenfold).replace ("&a;", "&b;").toStdString() + "\">]>"
+                                  + "<Tessaron C_Sound_Name=\"&c;\"><C_Sound_Name C_Sound_Name=\"&c;\"/><Preset_Name Preset_Name=\"&c;\"/></Tessaron>");
+    ASSERT_LT (chunk.getSize(), 2000u);
+
+    TessaronAudioProcessor processor;
+    setChunk (processor, chunk);
+
+    const juce::String kept (std::string (256, 'e'));
+    EXPECT_EQ (processor.soundNames[0], kept);
+    EXPECT_EQ (processor.presetManager.currentPresetName.get(), kept);
+    EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), kept);
+    EXPECT_LT (chunkOf (processor).getSize(), 40000u) << "the next chunk holds the cut names";
+}
 } // namespace

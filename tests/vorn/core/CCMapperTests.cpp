@@ -1,6 +1,7 @@
 // The MIDI controller map: learning, forgetting, loading and applying.
 
 #include "tests/engine/StateTestSupport.h"
+#include "vorn/core/XmlParsing.h"
 
 #include <gtest/gtest.h>
 
@@ -177,22 +178,114 @@ TEST_F (ControllerMap, SkipsAllNotesOffAndMalformedMessages)
     EXPECT_EQ (host.events, juce::StringArray ({ "begin E_Level", "set E_Level 1.0000", "end E_Level" }));
 }
 
-TEST_F (ControllerMap, BindingsThatDoNotNameAParameterOrANumber)
+TEST_F (ControllerMap, BindingsThatNameNoParameterMoveNothing)
 {
-    ASSERT_TRUE (loadMap ("<Tessaron_MIDI_MAP><No_Such_Parameter cc=\"3\"/><C_Level/><D_Level cc=\"soft\"/>"
-                          "<E_Level cc=\"3\"/><c_level cc=\"3\"/></Tessaron_MIDI_MAP>"));
+    ASSERT_TRUE (loadMap ("<Tessaron_MIDI_MAP><No_Such_Parameter cc=\"3\"/><E_Level cc=\"3\"/><c_level cc=\"3\"/></Tessaron_MIDI_MAP>"));
+    EXPECT_EQ (mapper().getNumBindings(), 3) << "kept, as a map of another version may hold them";
     HostRecorder host (processor);
 
     receive ({ { 0xb0, 3, 127 } });
     EXPECT_EQ (host.events, juce::StringArray ({ "begin E_Level", "set E_Level 1.0000", "end E_Level" }));
+}
 
-    host.events.clear();
-    receive ({ { 0xb0, 0, 0 } });
-    EXPECT_EQ (host.events, juce::StringArray ({ "begin C_Level", "set C_Level 0.0000", "end C_Level", //
-                                                 "begin D_Level",
-                                                 "set D_Level 0.0000",
-                                                 "end D_Level" }))
-        << "a missing or non-numeric cc follows controller 0";
+// A binding moves its parameter only from a controller it names: one without
+// a "cc" that is a whole number from 0 to 127 is dropped when loaded, so that
+// it never follows controller 0 (bank select) or any other.
+TEST_F (ControllerMap, LoadedBindingsWithoutAControllerNumberAreDropped)
+{
+    const struct
+    {
+        const char* binding;
+        const char* kept; // the binding as the map then holds it, or nothing
+    } cases[] = {
+        { "<C_Level/>", nullptr },
+        { "<C_Level other=\"7\"/>", nullptr },
+        { "<C_Level cc=\"\"/>", nullptr },
+        { "<C_Level cc=\"soft\"/>", nullptr },
+        { "<C_Level cc=\"-1\"/>", nullptr },
+        { "<C_Level cc=\"128\"/>", nullptr },
+        { "<C_Level cc=\"99999999999999999999\"/>", nullptr },
+        { "<C_Level cc=\"7.0\"/>", nullptr },
+        { "<C_Level cc=\"7 cc\"/>", nullptr },
+        { "<C_Level cc=\"0x7\"/>", nullptr },
+        { "<C_Level cc=\"+-7\"/>", nullptr },
+        { "<C_Level CC=\"7\"/>", nullptr },
+        { "<C_Level cc=\"0\"/>", "<C_Level cc=\"0\"/>" },
+        { "<C_Level cc=\"127\"/>", "<C_Level cc=\"127\"/>" },
+        { "<C_Level cc=\" 7 \"/>", "<C_Level cc=\"7\"/>" },
+        { "<C_Level cc=\"+7\"/>", "<C_Level cc=\"7\"/>" },
+        { "<C_Level cc=\"007\"/>", "<C_Level cc=\"7\"/>" },
+        { "<C_Level cc=\"7\" note=\"x\"><inside/>text</C_Level>", "<C_Level cc=\"7\"/>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.binding);
+        setNormalised (processor, "C_Level", 0.5f);
+        ASSERT_TRUE (loadMap (juce::String ("<Tessaron_MIDI_MAP>") + c.binding + "<D_Level cc=\"1\"/></Tessaron_MIDI_MAP>"));
+
+        const auto expected = juce::String ("<Tessaron_MIDI_MAP>") + (c.kept != nullptr ? c.kept : "") + "<D_Level cc=\"1\"/></Tessaron_MIDI_MAP>";
+        EXPECT_EQ (mapText(), expected);
+
+        receive ({ { 0xb0, 0, 0 } });
+        EXPECT_EQ (normalisedValueOf (processor, "C_Level") == 0.0f, c.kept != nullptr && juce::String (c.kept).contains ("\"0\""))
+            << "bank select moves only a parameter bound to it";
+    }
+}
+
+// Each binding costs a parameter change and a call to the host whenever its
+// controller arrives: a loaded map holds each (controller, parameter) pair
+// once, and at most getMaximumBindings() bindings, the first in map order.
+TEST_F (ControllerMap, LoadedMapHoldsEachPairOnceAndIsBounded)
+{
+    const int numParameters = processor.getParameters().size();
+    EXPECT_EQ (mapper().getMaximumBindings(), vorn::CCMapper::maximumBindingsPerParameter * numParameters);
+
+    std::string copies;
+
+    for (int i = 0; i < 100000; ++i)
+        copies += "<G_Level cc=\"7\"/>";
+
+    const auto map = "<Tessaron_MIDI_MAP>" + copies + "<G_Level cc=\"8\"/><A_Level cc=\"7\"/><G_Level cc=\"07\"/></Tessaron_MIDI_MAP>";
+    ASSERT_TRUE (mapper().loadFromXml (*XmlParsing::parseUtf8 (map.data(), map.size())));
+    EXPECT_EQ (mapText(), "<Tessaron_MIDI_MAP><G_Level cc=\"7\"/><G_Level cc=\"8\"/><A_Level cc=\"7\"/></Tessaron_MIDI_MAP>")
+        << "one parameter may follow two controllers, and two parameters one";
+
+    {
+        HostRecorder host (processor);
+        receive ({ { 0xb0, 7, 127 } });
+        EXPECT_EQ (host.events, juce::StringArray ({ "begin G_Level", "set G_Level 1.0000", "end G_Level", //
+                                                     "begin A_Level",
+                                                     "set A_Level 1.0000",
+                                                     "end A_Level" }));
+    }
+
+    // Every parameter on each of the first five controllers: only the first
+    // maximum bindings of this map order are kept.
+    juce::String everyPair;
+
+    for (int controller = 0; controller < 5; ++controller)
+        for (auto* parameter : processor.getParameters())
+            everyPair << "<" << static_cast<juce::RangedAudioParameter*> (parameter)->paramID << " cc=\"" << controller << "\"/>";
+
+    ASSERT_TRUE (loadMap ("<Tessaron_MIDI_MAP>" + everyPair + "</Tessaron_MIDI_MAP>"));
+    const auto tree = mapper().copyMapTree();
+    ASSERT_EQ (tree.getNumChildren(), mapper().getMaximumBindings());
+    EXPECT_EQ ((int) tree.getChild (tree.getNumChildren() - 1).getProperty ("cc"), vorn::CCMapper::maximumBindingsPerParameter - 1);
+}
+
+// Learning and forgetting keep to one binding per pair too: learning rebinds
+// the parameter's first binding and drops another of it to that controller;
+// forgetting drops all of the parameter's bindings.
+TEST_F (ControllerMap, LearningAndForgettingAParameterBoundTwice)
+{
+    ASSERT_TRUE (loadMap ("<Tessaron_MIDI_MAP><C_Level cc=\"3\"/><D_Level cc=\"7\"/><C_Level cc=\"7\"/><C_Level cc=\"9\"/></Tessaron_MIDI_MAP>"));
+
+    learn ("C_Level", 7);
+    EXPECT_EQ (mapText(), "<Tessaron_MIDI_MAP><C_Level cc=\"7\"/><D_Level cc=\"7\"/><C_Level cc=\"9\"/></Tessaron_MIDI_MAP>");
+
+    mapper().forgetParameter ("C_Level");
+    EXPECT_EQ (mapText(), "<Tessaron_MIDI_MAP><D_Level cc=\"7\"/></Tessaron_MIDI_MAP>");
 }
 
 TEST_F (ControllerMap, EmptyMapStillNotesTheController)

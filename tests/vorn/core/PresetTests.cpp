@@ -80,7 +80,7 @@ TEST_F (Presets, LoadingReplacesTheStateTree)
     EXPECT_TRUE (manager.loadPreset (file, processor.parameters).wasOk());
 
     EXPECT_FLOAT_EQ (valueOf (processor, "C_Cutoff"), 500.0f);
-    EXPECT_EQ (processor.parameters.state.getType().toString(), "NotTessaron");
+    EXPECT_EQ (processor.parameters.state.getType().toString(), "Tessaron") << "any root tag is read, the state keeps its own";
     EXPECT_EQ (processor.parameters.state.getProperty ("C_Sound_Name").toString(), "Kick");
 }
 

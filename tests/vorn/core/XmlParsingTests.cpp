@@ -268,7 +268,7 @@ TEST_F (XmlFiles, ExternalEntitiesAreNeverLoaded)
                                  "<!DOCTYPE a [<!ENTITY s SYSTEM \"" + secret.getFullPathName().toStdString()
                                      + "\"> <!ENTITY % p SYSTEM \"" + secret.getFullPathName().toStdString() + "\"> %p;]><a>&s;</a>");
 
-    const auto element = XmlParsing::parseFile (document, FileKind::preset);
+    const auto element = XmlParsing::parseFile (document, FileKind::sound);
 
     if (element != nullptr)
     {
@@ -277,6 +277,51 @@ TEST_F (XmlFiles, ExternalEntitiesAreNeverLoaded)
 
     EXPECT_EQ (XmlParsing::parseFile (folder.getChildFile ("missing.xml"), FileKind::preset), nullptr);
     EXPECT_EQ (XmlParsing::parseFile (folder, FileKind::preset), nullptr);
+}
+
+// A preset may be read on the audio thread (program change), so its reader
+// takes only documents of the shape the instrument writes, with room to
+// spare; other files keep the general limits.
+TEST_F (XmlFiles, PresetFilesAreHeldToWhatTheInstrumentWrites)
+{
+    const auto children = [] (int count, const std::string& child)
+    {
+        std::string text = "<Tessaron>";
+
+        for (int i = 0; i < count; ++i)
+            text += child;
+
+        return text + "</Tessaron>";
+    };
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool isPreset;
+    } cases[] = {
+        { "a preset's own shape", "<?xml version=\"1.0\"?>\n\n \n\n<Tessaron C_Sound_Name=\"&lt;Kick&gt; &#x263A;\"><PARAM id=\"C_Cutoff\" value=\"1\"/></Tessaron>", true },
+        { "a document type without declarations", "<!DOCTYPE Tessaron SYSTEM \"x.dtd\"><Tessaron/>", true },
+        { "8 levels", nested (XmlParsing::maximumPresetNestingDepth), true },
+        { "9 levels", nested (XmlParsing::maximumPresetNestingDepth + 1), false },
+        { "32 attributes", manyAttributes (XmlParsing::maximumPresetAttributesPerElement), true },
+        { "33 attributes", manyAttributes (XmlParsing::maximumPresetAttributesPerElement + 1), false },
+        { "4096 elements", children (XmlParsing::maximumPresetItems - 1, "<x/>"), true },
+        { "4097 elements", children (XmlParsing::maximumPresetItems, "<x/>"), false },
+        { "4097 elements and attributes", children ((XmlParsing::maximumPresetItems - 1) / 3 + 1, "<PARAM id=\"C_Cutoff\" value=\"1\"/>"), false },
+        { "4097 texts and elements", children (XmlParsing::maximumPresetItems, "<![CDATA[x]]>"), false },
+        { "an entity declared", "<!DOCTYPE Tessaron [<!ENTITY e \"Kick\">]><Tessaron C_Sound_Name=\"&e;\"/>", false },
+        { "an unused entity declared", "<!DOCTYPE Tessaron [<!ENTITY e \"Kick\">]><Tessaron/>", false },
+        { "a parameter entity declared", "<!DOCTYPE Tessaron [<!ENTITY % p \"\">]><Tessaron/>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = write ("limits.xml", c.bytes);
+        EXPECT_EQ (XmlParsing::parseFile (file, FileKind::preset) != nullptr, c.isPreset);
+        EXPECT_NE (XmlParsing::parseFile (file, FileKind::midiMap), nullptr) << "within the general limits";
+    }
 }
 
 // The reader in front of JUCE's own, for file contents that JUCE reads

@@ -1,0 +1,1 @@
+<!DOCTYPE Tessaron [<!ENTITY e "Kick"><!ENTITY f "&e;&e;&e;&e;">]><Tessaron C_Sound_Name="&f;"><PARAM id="C_Level" value="-6"/></Tessaron>

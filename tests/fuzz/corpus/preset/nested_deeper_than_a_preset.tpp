@@ -1,0 +1,1 @@
+<Tessaron><PARAM id="C_Cutoff" value="100"/><n><n><n><n><n><n><n><n><n><n></n></n></n></n></n></n></n></n></n></n></Tessaron>

@@ -1,0 +1,1 @@
+<Tessaron C_Sound_Name="Kick"><Extra a="1"><Deeper/></Extra>text<PARAM id="Nothing" value="1"/><PARAM id="C_Cutoff" value="500" note="x"><inside/></PARAM><PARAM id="C_Cutoff" value="600"/><![CDATA[data]]></Tessaron>
