@@ -85,6 +85,14 @@ public:
     // theirs; X11 only.
     int countShownTopLevelWindows() const;
 
+    // Whether a window of that name shows inside this window (the plug-in's
+    // own windows within it); X11 only.
+    bool showsWindowInside (const std::string& name) const;
+
+    // Sends effEditClose now and leaves this window open, as hosts do that
+    // close the plug-in's editor before their own window.
+    void closePluginEditor() { dispatchToEditor (effEditClose); }
+
     // The X11 window id, or the Win32 window handle.
     std::uintptr_t windowId() const { return window; }
 

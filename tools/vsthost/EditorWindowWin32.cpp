@@ -222,3 +222,8 @@ int EditorWindow::countShownTopLevelWindows() const
 {
     throw VstHost::Error ("top-level windows are counted only by the Linux host");
 }
+
+bool EditorWindow::showsWindowInside (const std::string&) const
+{
+    throw VstHost::Error ("windows are looked for by name only by the Linux host");
+}
