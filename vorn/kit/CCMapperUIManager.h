@@ -77,6 +77,7 @@ private:
     FileDialog fileDialog;
     SaveMessages saveMessages;
 
-    JUCE_DECLARE_WEAK_REFERENCEABLE (CCMapperUIManager)
+    JUCE_DECLARE_NON_COPYABLE (CCMapperUIManager)
+
 };
 } // namespace vorn
