@@ -116,7 +116,7 @@ public:
     const juce::String soundExtension { "tsnd" };
 
     // The question before a sound save replaces a file, and the message when
-    // one fails; like the save dialog, they open inside the editor's window.
+    // one fails; like the save dialog, they open over the editor's window.
     vorn::SaveMessages saveMessages { this };
     vorn::FileDialog saveSoundDialog { this };
 

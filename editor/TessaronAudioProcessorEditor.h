@@ -25,9 +25,9 @@
 // enlarges as a whole. A 60 ms timer carries the processor's state (meters,
 // names, routing, output value) into the window.
 //
-// Its dialogs, message windows and list menus open inside it, over the
-// scaled layout, and go with it: none of them is a window of its own that
-// could fall behind the host's windows or outlive this one.
+// Its dialogs and message windows open over it, at its scale, as windows
+// that belong to the host's window around it, and its list menus inside it;
+// all of them go when it closes.
 class TessaronAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Button::Listener,
                                      public juce::Timer,

@@ -36,10 +36,10 @@ TEST (ClosingThePlugin, EffectClosedWhileItsEditorIsOpen)
     }
 }
 
-// The save dialogs open inside the plug-in's window. The host closes the
-// editor over one: the editor goes at once with its dialog (before, the
-// framework found the dialog modal and put the editor off, which hung Ardour
-// and crashed this host when it closed the effect next).
+// The save dialogs open as windows that belong to the host's window. The
+// host closes the editor over one: the editor goes at once with its dialog
+// (before, the framework found the dialog modal and put the editor off,
+// which hung Ardour and crashed this host when it closed the effect next).
 TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
 {
     struct Dialog
@@ -60,14 +60,15 @@ TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
 
             window->click (dialog.x, dialog.y);
 
-            for (int wait = 0; wait < 20 && ! window->showsWindowInside (dialog.title); ++wait)
+            for (int wait = 0; wait < 20 && ! window->showsDialogNamed (dialog.title); ++wait)
                 window->idle (0.05);
 
-            EXPECT_TRUE (window->showsWindowInside (dialog.title));
+            EXPECT_TRUE (window->showsDialogNamed (dialog.title));
 
             window->closePluginEditor();
             window->idle (0.1);
             EXPECT_EQ (window->pluginWindowSize(), std::make_pair (0, 0));
+            EXPECT_FALSE (window->showsDialogNamed (dialog.title));
 
             closeEffectBeforeWindow (host, audio, window);
         }

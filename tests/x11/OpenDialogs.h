@@ -5,7 +5,7 @@
 #include "vorn/kit/MessageWindow.h"
 
 // The instrument's dialogs and message windows as the user meets them: each
-// in a window of its own (inside the plug-in's window, or on the desktop),
+// in a window of its own (over the plug-in's window, or alone on the desktop),
 // which the framework lists among the desktop's components.
 namespace OpenDialogs
 {

@@ -1,4 +1,4 @@
-// The editor's dialogs and message windows as a host shows them: inside the
+// The editor's dialogs and message windows as a host shows them: over the
 // plug-in's window, never modal in the framework's sense, gone with the
 // window; the file dialogs' folder menus never read the desktop's list of
 // user folders unchecked; and the MIDI map dialogs save as the other saves
@@ -121,8 +121,8 @@ const Opener openers[] = {
       [] { return openMessageWindow(); } },
 };
 
-// Each dialog and message window opens in a window made inside the editor's
-// window, over a shade that covers the editor, at the editor's scale; none
+// Each dialog and message window opens in a window of its own over the
+// editor, in front of a shade that covers the editor, at the editor's scale; none
 // is modal, so a host that closes the window has it deleted at once; and
 // closing the window takes the dialog with it. A few rounds each, at two
 // scales.

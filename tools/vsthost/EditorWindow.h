@@ -85,9 +85,10 @@ public:
     // theirs; X11 only.
     int countShownTopLevelWindows() const;
 
-    // Whether a window of that name shows inside this window (the plug-in's
-    // own windows within it); X11 only.
-    bool showsWindowInside (const std::string& name) const;
+    // Whether a window of that name shows that belongs to this window (its
+    // WM_TRANSIENT_FOR is this window), as the plug-in's dialogs do; X11
+    // only.
+    bool showsDialogNamed (const std::string& name) const;
 
     // Sends effEditClose now and leaves this window open, as hosts do that
     // close the plug-in's editor before their own window.

@@ -223,7 +223,7 @@ int EditorWindow::countShownTopLevelWindows() const
     throw VstHost::Error ("top-level windows are counted only by the Linux host");
 }
 
-bool EditorWindow::showsWindowInside (const std::string&) const
+bool EditorWindow::showsDialogNamed (const std::string&) const
 {
-    throw VstHost::Error ("windows are looked for by name only by the Linux host");
+    throw VstHost::Error ("dialogs are looked for only by the Linux host");
 }

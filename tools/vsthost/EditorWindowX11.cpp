@@ -267,10 +267,10 @@ int EditorWindow::countShownTopLevelWindows() const
     return shown;
 }
 
-bool EditorWindow::showsWindowInside (const std::string& name) const
+bool EditorWindow::showsDialogNamed (const std::string& name) const
 {
     auto* d = asDisplay (display);
-    std::vector<Window> toVisit = childrenOf (d, window);
+    std::vector<Window> toVisit = childrenOf (d, DefaultRootWindow (d));
 
     while (! toVisit.empty())
     {
@@ -280,14 +280,16 @@ bool EditorWindow::showsWindowInside (const std::string& name) const
         // The name in whatever encoding the window gave it (JUCE gives UTF-8).
         XWindowAttributes attributes {};
         XTextProperty windowName {};
+        Window owner = 0;
         const auto shown = XGetWindowAttributes (d, candidate, &attributes) != 0 && attributes.map_state == IsViewable;
         const auto named = XGetWMName (d, candidate, &windowName) != 0 && windowName.value != nullptr
                            && name == std::string (reinterpret_cast<const char*> (windowName.value), windowName.nitems);
+        const auto belongsHere = XGetTransientForHint (d, candidate, &owner) != 0 && owner == window;
 
         if (windowName.value != nullptr)
             XFree (windowName.value);
 
-        if (shown && named)
+        if (shown && named && belongsHere)
             return true;
 
         for (const auto child : childrenOf (d, candidate))

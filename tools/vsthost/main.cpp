@@ -49,6 +49,8 @@ const char* const usage =
     "                       not on Windows, where the window is taken from outside)\n"
     "  --click X,Y          click at window position X,Y\n"
     "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
+    "  --type TEXT          type the letters and digits of TEXT where the keyboard\n"
+    "                       focus is (Linux only)\n"
     "  --close-editor       close the editor (it also closes at the end)\n"
     "  --close-plugin       close the plug-in (effClose) with its editor still open,\n"
     "                       as hosts do that quit without closing the editor first;\n"
@@ -344,6 +346,12 @@ struct Session
         {
             const auto at = parseCoordinates (argument, 4);
             openedEditor().drag (at[0], at[1], at[2], at[3]);
+        }
+        else if (action == "--type")
+        {
+            // Latin-1 keysyms are the characters' own codes.
+            for (const auto c : argument)
+                openedEditor().pressKey (static_cast<unsigned char> (c));
         }
         else if (action == "--close-editor")
             closeEditor();

@@ -15,7 +15,7 @@ namespace vorn
 // forget requests of every MIDITarget it listens to, and loads, saves and
 // clears MIDI map files. Message thread only.
 //
-// The dialogs open inside the window of the owner component (FileDialog,
+// The dialogs open over the window of the owner component (FileDialog,
 // SaveMessages) without blocking the message thread: loadMidiMap and
 // saveMidiMap return at once, and the chosen file is handled by
 // loadMidiMapFile or saveMidiMapFile when the dialog closes. They start in

@@ -13,7 +13,7 @@ namespace vorn
 // A dialog that asks for a file to open or a name to save under, kept by the
 // object that shows it (an editor, a sound panel, the MIDI map manager).
 //
-// It opens inside the window of the owner component given (in the dialog
+// It opens over the window of the owner component given (over the dialog
 // area of its DialogHost) as a FileDialogBox in a WindowDialog, and goes
 // when it is answered, when another one replaces it, when it is closed, or
 // when this object is destroyed, whichever comes first. It never asks

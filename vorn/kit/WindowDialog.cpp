@@ -1,5 +1,7 @@
 #include "vorn/kit/WindowDialog.h"
 
+#include "vorn/kit/WindowStacking.h"
+
 namespace vorn
 {
 namespace
@@ -82,7 +84,11 @@ WindowDialog::WindowDialog (juce::Component* areaToCover, std::unique_ptr<juce::
     contentWindow->setScale (juce::Component::getApproximateScaleFactorForComponent (area));
     contentWindow->onSizeChanged = [this]
     { placeContentWindow(); };
-    contentWindow->addToDesktop (0, peer->getNativeHandle());
+    contentWindow->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
+
+    if (auto* contentPeer = contentWindow->getPeer())
+        keepInFrontOf (*contentPeer, *peer);
+
     placeContentWindow();
     contentWindow->setVisible (true);
     contentWindow->toFront (true);
@@ -111,6 +117,13 @@ void WindowDialog::paint (juce::Graphics& g)
     g.fillAll (shadeColour);
 }
 
+// A click on the shade brings the dialog back to the front, with the
+// keyboard focus, as the framework does for a modal window.
+void WindowDialog::mouseDown (const juce::MouseEvent&)
+{
+    contentWindow->toFront (true);
+}
+
 void WindowDialog::componentMovedOrResized (juce::Component&, bool, bool)
 {
     if (area != nullptr)
@@ -119,23 +132,18 @@ void WindowDialog::componentMovedOrResized (juce::Component&, bool, bool)
     placeContentWindow();
 }
 
-// The content's window lies centred over the area, in the coordinates of
-// the native window that shows the area, as far inside it as it fits.
+// The content's window lies centred over the area on the screen, as far
+// inside it as it fits.
 void WindowDialog::placeContentWindow()
 {
-    auto* peer = area != nullptr ? area->getPeer() : nullptr;
-
-    if (peer == nullptr || ! contentWindow->isOnDesktop())
+    if (area == nullptr || ! area->isShowing() || ! contentWindow->isOnDesktop())
         return;
 
-    auto& windowComponent = peer->getComponent();
-    const auto areaInWindow = windowComponent.getLocalArea (area, area->getLocalBounds()).toFloat()
-                              * windowComponent.getDesktopScaleFactor();
-
+    const auto areaOnScreen = area->getScreenBounds().toFloat() * juce::Desktop::getInstance().getGlobalScaleFactor();
     const auto scale = contentWindow->getDesktopScaleFactor();
     const auto size = juce::Point<float> ((float) contentWindow->getWidth(), (float) contentWindow->getHeight()) * scale;
-    const auto topLeft = areaInWindow.getCentre() - size / 2.0f;
-    const auto inside = juce::Point<float> (juce::jmax (areaInWindow.getX(), topLeft.x), juce::jmax (areaInWindow.getY(), topLeft.y));
+    const auto topLeft = areaOnScreen.getCentre() - size / 2.0f;
+    const auto inside = juce::Point<float> (juce::jmax (areaOnScreen.getX(), topLeft.x), juce::jmax (areaOnScreen.getY(), topLeft.y));
 
     contentWindow->setTopLeftPosition ((inside / scale).roundToInt());
 }
