@@ -1,7 +1,8 @@
-// The plug-in's window and the plug-in go away cleanly whatever is open, as
-// hosts close them: the window over an open dialog, and the effect while its
-// window is still open (some hosts never send effEditClose first). Each is
-// repeated, as the faults they guard against show in some runs only.
+// The editor's dialogs as a host shows them, and the plug-in's window and
+// the plug-in going away cleanly whatever is open, as hosts close them: the
+// window over an open dialog, and the effect while its window is still open
+// (some hosts never send effEditClose first). The closing is repeated, as
+// the faults it guards against show in some runs only.
 
 #include "AudioThread.h"
 #include "EditorWindow.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -73,5 +76,36 @@ TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
             closeEffectBeforeWindow (host, audio, window);
         }
     }
+}
+
+// A name typed into the Save Preset dialog reaches it: the dialog is a
+// window of its own that takes the keyboard focus, and Return saves.
+TEST (EditorDialogs, SavePresetTakesATypedName)
+{
+    constexpr unsigned long returnKey = 0xff0d;
+    const auto presetFile = std::string (std::getenv ("XDG_CONFIG_HOME")) + "/Tolvane_Works/Presets/Tessaron/typed.tpp";
+
+    VstHost host (TESSARON_PLUGIN_PATH);
+    host.start (44100.0, 512);
+    EditorWindow window (host);
+
+    window.click (630, 599);
+
+    for (int wait = 0; wait < 20 && ! window.showsDialogNamed ("Save Preset"); ++wait)
+        window.idle (0.05);
+
+    ASSERT_TRUE (window.showsDialogNamed ("Save Preset"));
+
+    // The name box, near the foot of the dialog centred over the window.
+    window.click (400, 510);
+
+    for (const auto letter : std::string ("typed"))
+        window.pressKey (static_cast<unsigned long> (letter));
+
+    window.pressKey (returnKey);
+    window.idle (0.3);
+
+    EXPECT_FALSE (window.showsDialogNamed ("Save Preset"));
+    EXPECT_TRUE (std::filesystem::exists (presetFile));
 }
 } // namespace
