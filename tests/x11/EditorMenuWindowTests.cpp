@@ -1,6 +1,7 @@
-// The editor's menus and its preset dialog as the user meets them: real
-// pop-up menus and JUCE's own file chooser in windows on an X server, opened
-// by the editor's buttons without blocking the message thread.
+// The editor's menus and its save dialogs as the user meets them: real
+// pop-up menus and the instrument's file dialogs and message windows on an X
+// server, opened by the editor's buttons without blocking the message
+// thread.
 
 #include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
