@@ -78,26 +78,38 @@ TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
     }
 }
 
-// A name typed into the Save Preset dialog reaches it: the dialog is a
-// window of its own that takes the keyboard focus, and Return saves.
-TEST (EditorDialogs, SavePresetTakesATypedName)
+// The keyboard reaches the Save Preset dialog: it is a window of its own
+// that takes the keyboard focus, in its name box. Escape cancels, and a
+// name typed and Return save.
+TEST (EditorDialogs, SavePresetTakesTheKeyboard)
 {
-    constexpr unsigned long returnKey = 0xff0d;
+    constexpr unsigned long returnKey = 0xff0d, escapeKey = 0xff1b;
     const auto presetFile = std::string (std::getenv ("XDG_CONFIG_HOME")) + "/Tolvane_Works/Presets/Tessaron/typed.tpp";
 
     VstHost host (TESSARON_PLUGIN_PATH);
     host.start (44100.0, 512);
     EditorWindow window (host);
 
-    window.click (630, 599);
+    // The pointer then rests over the dialog, where the test's window manager
+    // (twm) gives the focus.
+    const auto openDialog = [&window]
+    {
+        window.click (630, 599);
 
-    for (int wait = 0; wait < 20 && ! window.showsDialogNamed ("Save Preset"); ++wait)
-        window.idle (0.05);
+        for (int wait = 0; wait < 20 && ! window.showsDialogNamed ("Save Preset"); ++wait)
+            window.idle (0.05);
 
+        window.movePointer (400, 300);
+    };
+
+    openDialog();
     ASSERT_TRUE (window.showsDialogNamed ("Save Preset"));
+    window.pressKey (escapeKey);
+    window.idle (0.2);
+    EXPECT_FALSE (window.showsDialogNamed ("Save Preset"));
 
-    // The name box, near the foot of the dialog centred over the window.
-    window.click (400, 510);
+    openDialog();
+    ASSERT_TRUE (window.showsDialogNamed ("Save Preset"));
 
     for (const auto letter : std::string ("typed"))
         window.pressKey (static_cast<unsigned long> (letter));

@@ -32,10 +32,16 @@ FileBrowser::FileBrowser (bool isForSaving, const juce::File& startFolder, const
 
     nameBox.setMultiLine (false);
     nameBox.setSelectAllWhenFocused (true);
+    nameBox.setExplicitFocusOrder (1);
     nameBox.onTextChange = [this]
     { changed(); };
     nameBox.onReturnKey = [this]
     { nameReturned(); };
+    nameBox.onEscapeKey = [this]
+    {
+        if (onCancel != nullptr)
+            onCancel();
+    };
     addAndMakeVisible (nameBox);
 
     nameLabel.attachToComponent (&nameBox, true);
@@ -111,6 +117,11 @@ juce::StringArray FileBrowser::getPlaceNames() const
         names.add (place.name);
 
     return names;
+}
+
+void FileBrowser::focusFileName()
+{
+    nameBox.grabKeyboardFocus();
 }
 
 void FileBrowser::changed()

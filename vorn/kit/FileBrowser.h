@@ -58,6 +58,12 @@ public:
     // Called when the user takes a file: a double click on it, or Return in
     // the name box.
     std::function<void()> onConfirm;
+    // Called when the user presses Escape in the name box.
+    std::function<void()> onCancel;
+
+    // Gives the name box the keyboard focus, so that a name can be typed at
+    // once. It is also first in the focus order.
+    void focusFileName();
 
     void resized() override;
     void lookAndFeelChanged() override;

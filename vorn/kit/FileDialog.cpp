@@ -27,8 +27,9 @@ void FileDialog::show (const Request& request, std::function<void (const juce::F
     box->onClose = [this] (const juce::File& chosen)
     { finish (chosen); };
 
+    auto& browser = box->getBrowser();
     window = std::make_unique<WindowDialog> (findDialogArea (owner), std::move (box));
-    window->getContent().grabKeyboardFocus();
+    browser.focusFileName();
 #endif
 }
 

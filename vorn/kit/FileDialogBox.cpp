@@ -16,13 +16,18 @@ FileDialogBox::FileDialogBox (const juce::String& titleText, bool saving, const 
       browser (saving, startFolder, wildcard),
       confirmButton (saving ? "Save" : "Open")
 {
-    setWantsKeyboardFocus (true);
+    // The keyboard focus goes to the name box (the browser's first in the
+    // focus order) whenever the dialog's window gets it; the keys that the
+    // box does not take come here.
+    setWantsKeyboardFocus (false);
     setTitle (title);
 
     browser.onChange = [this]
     { confirmButton.setEnabled (browser.isChosenFileValid()); };
     browser.onConfirm = [this]
     { confirm(); };
+    browser.onCancel = [this]
+    { cancel(); };
     addAndMakeVisible (browser);
 
     confirmButton.onClick = [this]
