@@ -159,28 +159,25 @@ void FileBrowser::folderBoxChanged()
         setFolder (findExistingFolder (folder.getChildFile (typed)));
 }
 
-// Return in the name box takes the file; a name that leads into a folder
-// goes there instead, as the framework's browser does.
+// Return in the name box takes the file; a name of a folder, or a path that
+// leads into one, goes there instead, as the framework's browser does.
 void FileBrowser::nameReturned()
 {
     const auto name = nameBox.getText().trim();
+    const auto file = name.isEmpty() ? juce::File() : folder.getChildFile (name);
 
-    if (name.containsChar (juce::File::getSeparatorChar()))
+    if (file.isDirectory())
     {
-        const auto file = folder.getChildFile (name);
+        nameBox.clear();
+        setFolder (file);
+        return;
+    }
 
-        if (file.isDirectory())
-        {
-            nameBox.clear();
-            setFolder (file);
-            return;
-        }
-
-        if (file.getParentDirectory().isDirectory() && file.getParentDirectory() != folder)
-        {
-            nameBox.setText (file.getFileName(), false);
-            setFolder (file.getParentDirectory());
-        }
+    if (name.containsChar (juce::File::getSeparatorChar()) && file.getParentDirectory().isDirectory()
+        && file.getParentDirectory() != folder)
+    {
+        nameBox.setText (file.getFileName(), false);
+        setFolder (file.getParentDirectory());
     }
 
     if (isChosenFileValid() && onConfirm != nullptr)
