@@ -134,13 +134,25 @@ void TessaronAudioProcessorEditor::handleMainMenuResult (int result)
 
 // The default preset holds the parts' sound names, as a saved preset does,
 // so that a new instance starts with the names that belong to its sounds.
-// They go into the saved copy only: the state itself is left as it is.
+// They go into the saved copy only: the state itself is left as it is. A
+// save that fails says why, as the other saves do.
 void TessaronAudioProcessorEditor::saveCurrentStateAsDefault()
 {
-    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
-    auto state = processor.parameters.copyState();
-    processor.putSoundNamesIntoTree (state);
-    processor.presetManager.saveUserDefault (state);
+    auto result = juce::Result::ok();
+    juce::String systemReason;
+
+    {
+        const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+        auto state = processor.parameters.copyState();
+        processor.putSoundNamesIntoTree (state);
+        result = processor.presetManager.saveUserDefault (state, &systemReason);
+    }
+
+    if (result.failed())
+        saveMessages.showSaveFailure ("SAVE CURRENT STATE AS DEFAULT",
+                                      processor.presetManager.getUserDefaultPresetFile(),
+                                      result.getErrorMessage(),
+                                      systemReason);
 }
 
 //==============================================================================

@@ -9,19 +9,11 @@
 //==============================================================================
 void TessaronAudioProcessorEditor::savePresetWithDialog()
 {
-    auto& presets = processor.presetManager;
-    presetChooser = std::make_unique<juce::FileChooser> ("Save Preset", presets.getPresetRootFolder(), presets.getPresetWildcard(), true);
+    const auto& presets = processor.presetManager;
 
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode
-                              | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    presetChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
-                                {
-                                    const auto chosenFile = chooser.getResult();
-
-                                    if (safeThis != nullptr && chosenFile != juce::File())
-                                        safeThis->savePresetToFile (chosenFile); });
+    presetDialog.show ({ "Save Preset", true, presets.getPresetRootFolder(), presets.getPresetWildcard() },
+                       [this] (const juce::File& chosenFile)
+                       { savePresetToFile (chosenFile); });
 }
 
 void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFile)
@@ -29,7 +21,7 @@ void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFil
     const auto extension = processor.presetManager.getPresetExtension();
     const auto file = chosenFile.hasFileExtension (extension) ? chosenFile : chosenFile.withFileExtension (extension);
 
-    saveMessages.saveAfterAskingToReplace (chosenFile, file, [this, file]
+    saveMessages.saveAfterAskingToReplace (file, [this, file]
                                            { writePresetFile (file); });
 }
 
@@ -42,12 +34,13 @@ void TessaronAudioProcessorEditor::writePresetFile (const juce::File& file)
     // earlier steps never names a preset other than the one the user saved.
     const auto action = processor.editHistory.beginAction();
     juce::Result result = juce::Result::ok();
+    juce::String systemReason;
 
     {
         const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
         auto state = processor.parameters.copyState();
         processor.putSoundNamesIntoTree (state);
-        result = presets.savePreset (state, file);
+        result = presets.savePreset (state, file, &systemReason);
 
         if (result.wasOk())
         {
@@ -59,7 +52,7 @@ void TessaronAudioProcessorEditor::writePresetFile (const juce::File& file)
 
     if (result.failed())
     {
-        saveMessages.showSaveFailure ("Save Preset", file, result.getErrorMessage());
+        saveMessages.showSaveFailure ("Save Preset", file, result.getErrorMessage(), systemReason);
         return;
     }
 
@@ -122,8 +115,11 @@ juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const FileBr
 void TessaronAudioProcessorEditor::showPresetListMenu()
 {
     const auto presetFiles = getPresetFileList();
+    // The list opens inside the window and goes with it.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (presetBar.nameButton.get())
+                             .withParentComponent (&getDialogArea())
+                             .withDeletionCheck (*this)
                              .withItemThatMustBeVisible (1)
                              .withMinimumWidth (40)
                              .withMaximumNumColumns (4);

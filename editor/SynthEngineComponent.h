@@ -1,13 +1,14 @@
 #pragma once
 
-#include "editor/SaveMessages.h"
 #include "editor/SoundBrowserBar.h"
 #include "editor/SoundPanelSections.h"
 #include "editor/SynthEngineLayout.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 #include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
+#include "vorn/kit/FileDialog.h"
 #include "vorn/kit/ParameterAttachments.h"
+#include "vorn/kit/SaveMessages.h"
 #include "vorn/kit/ZKBipolarLook.h"
 #include "vorn/kit/ZKTransparentLook.h"
 
@@ -70,13 +71,18 @@ public:
     void loadSoundFile (const juce::File& file);
 
     // Writes this panel's part into the file, named by the file's name. The
-    // part takes that name only once the file is written.
-    juce::Result saveSoundFile (const juce::File& file);
+    // part takes that name only once the file is written. A failed write
+    // gives the system's reason in systemReason when one is asked for and
+    // the system gave one.
+    juce::Result saveSoundFile (const juce::File& file, juce::String* systemReason = nullptr);
 
     // Saves into the file chosen in the save dialog, given the sound
-    // extension; when that changed the name into one of an existing file,
-    // the user is asked first. A failure is shown in a message window.
+    // extension; when that file exists, the user is asked first. A failure
+    // is shown in a message window.
     void saveSoundToChosenFile (const juce::File& chosenFile);
+
+    // Closes the save dialog and the message windows, if open.
+    void closeDialogs();
 
     // The file chosen in the save dialog, given the sound extension when it
     // has another one or none.
@@ -112,8 +118,9 @@ public:
     const juce::String soundExtension { "tsnd" };
 
     // The question before a sound save replaces a file, and the message when
-    // one fails.
-    SaveMessages saveMessages { *this };
+    // one fails; like the save dialog, they open over the editor's window.
+    vorn::SaveMessages saveMessages { this };
+    vorn::FileDialog saveSoundDialog { this };
 
 private:
     void addAndAttachSlider (vorn::VornKnob& knob, const juce::String& parameterID);
@@ -157,8 +164,6 @@ private:
 
     // The sound file this panel last loaded or saved.
     juce::File lastSoundFile;
-
-    std::unique_ptr<juce::FileChooser> saveSoundChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SynthEngineComponent)
 };

@@ -1,5 +1,6 @@
 #include "editor/SoundFileValueText.h"
 #include "editor/SynthEngineComponent.h"
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/NameLength.h"
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
@@ -86,8 +87,11 @@ void SynthEngineComponent::showSoundMenu()
     const auto currentName = processor.soundNames[partIndex];
     refreshSoundList();
 
+    // The list opens inside the editor's window and goes with the panel.
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent (browser.nameButton.get())
+                             .withParentComponent (vorn::findDialogArea (this))
+                             .withDeletionCheck (*this)
                              .withItemThatMustBeVisible (1)
                              .withMinimumWidth (40)
                              .withMaximumNumColumns (4);
@@ -171,7 +175,7 @@ void SynthEngineComponent::loadSoundFile (const juce::File& file)
     lastSoundFile = file;
 }
 
-juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
+juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file, juce::String* systemReason)
 {
     juce::XmlElement element (soundTag);
 
@@ -191,9 +195,15 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file)
     // The default format: an XML declaration for UTF-8, no document type,
     // lines wrapped after 60 characters.
     XmlSafeText::makeElementSafe (element);
+    const auto written = writeXmlDocument (element, file, juce::XmlElement::TextFormat());
 
-    if (! element.writeTo (file))
+    if (written.failed())
+    {
+        if (systemReason != nullptr)
+            *systemReason = written.getErrorMessage();
+
         return juce::Result::fail (couldNotWriteSoundMessage);
+    }
 
     // The part's new name is a step of undo, so that undoing and redoing
     // earlier steps never sets a name over it that the user did not see.
@@ -207,13 +217,20 @@ void SynthEngineComponent::saveSoundToChosenFile (const juce::File& chosenFile)
 {
     const auto file = withSoundExtension (chosenFile);
 
-    saveMessages.saveAfterAskingToReplace (chosenFile, file, [this, file]
+    saveMessages.saveAfterAskingToReplace (file, [this, file]
                                            {
-                                               const auto result = saveSoundFile (file);
+                                               juce::String systemReason;
+                                               const auto result = saveSoundFile (file, &systemReason);
                                                soundFiles = findSoundFiles();
 
                                                if (result.failed())
-                                                   saveMessages.showSaveFailure ("Save Sound", file, result.getErrorMessage()); });
+                                                   saveMessages.showSaveFailure ("Save Sound", file, result.getErrorMessage(), systemReason); });
+}
+
+void SynthEngineComponent::closeDialogs()
+{
+    saveSoundDialog.close();
+    saveMessages.close();
 }
 
 //==============================================================================
@@ -224,18 +241,7 @@ juce::File SynthEngineComponent::withSoundExtension (const juce::File& chosenFil
 
 void SynthEngineComponent::showSaveSoundDialog()
 {
-    // The chooser lives in the panel while it is shown; launching another
-    // closes the one before.
-    saveSoundChooser = std::make_unique<juce::FileChooser> ("Save Sound", getSoundFolder(), "*." + soundExtension, true);
-
-    const auto chooserFlags = juce::FileBrowserComponent::saveMode
-                              | juce::FileBrowserComponent::canSelectFiles
-                              | juce::FileBrowserComponent::warnAboutOverwriting;
-
-    saveSoundChooser->launchAsync (chooserFlags, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this)] (const juce::FileChooser& chooser)
-                                   {
-                                       const auto chosenFile = chooser.getResult();
-
-                                       if (safeThis != nullptr && chosenFile != juce::File())
-                                           safeThis->saveSoundToChosenFile (chosenFile); });
+    saveSoundDialog.show ({ "Save Sound", true, getSoundFolder(), "*." + soundExtension },
+                          [this] (const juce::File& chosenFile)
+                          { saveSoundToChosenFile (chosenFile); });
 }

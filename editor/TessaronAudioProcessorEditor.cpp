@@ -46,7 +46,7 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
       processor (processorToEdit),
       mainLook (&processorToEdit.uiScale),
       bipolarLook (&processorToEdit.uiScale),
-      ccMapperUI (&processorToEdit.ccMapper),
+      ccMapperUI (&processorToEdit.ccMapper, this),
       selectedPart (juce::jlimit (0, numParts - 1, processorToEdit.selectedPart)),
       attachments (&processorToEdit.parameters, &processorToEdit.editHistory),
       panelShade (vorn::palette::controlBackground.withMultipliedBrightness (0.5f))
@@ -94,6 +94,9 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
 
 TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 {
+    // What is open over the window goes first, while everything it refers
+    // to still stands.
+    closeDialogs();
     stopTimer();
     processor.selectedPart = selectedPart;
 
@@ -106,6 +109,17 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     // instrument keeps its look as the default.
     setLookAndFeel (nullptr);
     vorn::ZKLook::releaseDefaultLook (mainLook);
+}
+
+void TessaronAudioProcessorEditor::closeDialogs()
+{
+    presetDialog.close();
+    saveMessages.close();
+    ccMapperUI.closeDialogs();
+
+    for (int part = 0; part < tabs.getNumTabs(); ++part)
+        if (auto* panel = dynamic_cast<SynthEngineComponent*> (tabs.getTabContentComponent (part)))
+            panel->closeDialogs();
 }
 
 //==============================================================================

@@ -3,12 +3,14 @@
 #include "editor/ChannelStrip.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
-#include "editor/SaveMessages.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 #include "vorn/core/DesktopOpener.h"
 #include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
+#include "vorn/kit/FileDialog.h"
 #include "vorn/kit/ParameterAttachments.h"
+#include "vorn/kit/SaveMessages.h"
+#include "vorn/kit/WindowDialog.h"
 #include "vorn/kit/ZKBipolarLook.h"
 #include "vorn/kit/ZKLook.h"
 #include "vorn/kit/ZKTransparentLook.h"
@@ -24,14 +26,25 @@
 // preset bar with the logos, in a fixed 860 x 630 layout that the UI scale
 // enlarges as a whole. A 60 ms timer carries the processor's state (meters,
 // names, routing, output value) into the window.
+//
+// Its dialogs and message windows open over it, at its scale, as windows
+// that belong to the host's window around it, and its list menus inside it;
+// all of them go when it closes.
 class TessaronAudioProcessorEditor : public juce::AudioProcessorEditor,
                                      public juce::Button::Listener,
                                      public juce::Timer,
-                                     public juce::FileDragAndDropTarget
+                                     public juce::FileDragAndDropTarget,
+                                     public vorn::DialogHost
 {
 public:
     explicit TessaronAudioProcessorEditor (TessaronAudioProcessor& processor);
     ~TessaronAudioProcessorEditor() override;
+
+    // Dialogs open over the whole layout, at the UI scale.
+    juce::Component& getDialogArea() override { return content; }
+
+    // Closes every dialog and message window of the window and its panels.
+    void closeDialogs();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -70,8 +83,8 @@ public:
     // (savePresetToFile).
     void savePresetWithDialog();
     // Saves the state, with the parts' sound names, into the file chosen in
-    // the save dialog; the file gets the preset extension. When that changed
-    // the name into one of an existing file, the user is asked first.
+    // the save dialog; the file gets the preset extension. When that file
+    // exists, the user is asked first.
     void savePresetToFile (const juce::File& chosenFile);
     // Writes the preset file; only once it is written do the sound names go
     // into the state and the file become the current preset. A failure is
@@ -199,8 +212,11 @@ public:
     { desktop.revealInFileBrowser (file); };
 
     // The question before a preset save replaces a file, and the message
-    // when one fails.
-    SaveMessages saveMessages { *this };
+    // when a preset or the default preset could not be written.
+    vorn::SaveMessages saveMessages { this };
+
+    // The preset save dialog.
+    vorn::FileDialog presetDialog { this };
 
 private:
     void fitHolderWindowToEditor();
@@ -223,9 +239,6 @@ private:
     // The meter opacity of each strip when it was last painted, so that the
     // timer repaints only the strips whose meter changed.
     std::array<juce::uint8, numParts> paintedMeterAlpha {};
-
-    // The preset save dialog, kept while it is open.
-    std::unique_ptr<juce::FileChooser> presetChooser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };

@@ -2,11 +2,122 @@
 // processor that it wraps. The processor is given the editor layer's factory,
 // so that hosts get its window from createEditor, while the engine itself
 // knows no window.
+//
+// On Linux the exported entry point VSTPluginMain is ours as well: the
+// framework's own (built as juceVSTPluginMain, see CMakeLists.txt) makes the
+// effect, and a dispatcher of ours goes in front of the framework's so that
+// an editor still open when the host closes the effect is closed first.
 
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 
+#if JUCE_LINUX || JUCE_BSD
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace
+{
+// The processor that createPluginFilter made last on this thread. The
+// framework's entry makes the processor and the effect around it on the
+// thread that calls it, so the effect it returns belongs to that processor.
+thread_local TessaronAudioProcessor* processorMadeOnThisThread = nullptr;
+} // namespace
+#endif
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new TessaronAudioProcessor (createTessaronEditor);
+    auto* processor = new TessaronAudioProcessor (createTessaronEditor);
+
+#if JUCE_LINUX || JUCE_BSD
+    processorMadeOnThisThread = processor;
+#endif
+
+    return processor;
 }
+
+#if JUCE_LINUX || JUCE_BSD
+extern "C" AEffect* juceVSTPluginMain (audioMasterCallback host);
+
+namespace
+{
+// The framework's dispatcher: one function for every effect, known before
+// the first effect leaves VSTPluginMain.
+std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
+
+// The processor of each effect not yet closed. Only VSTPluginMain and
+// effClose use it, never the audio thread.
+std::mutex openEffectsLock;
+
+std::map<AEffect*, TessaronAudioProcessor*>& getOpenEffects()
+{
+    static std::map<AEffect*, TessaronAudioProcessor*> openEffects;
+    return openEffects;
+}
+
+void addOpenEffect (AEffect* effect, TessaronAudioProcessor* processor)
+{
+    const std::lock_guard<std::mutex> lock (openEffectsLock);
+    getOpenEffects()[effect] = processor;
+}
+
+TessaronAudioProcessor* takeOpenEffect (AEffect* effect)
+{
+    const std::lock_guard<std::mutex> lock (openEffectsLock);
+    auto& openEffects = getOpenEffects();
+    const auto found = openEffects.find (effect);
+
+    if (found == openEffects.end())
+        return nullptr;
+
+    auto* processor = found->second;
+    openEffects.erase (found);
+    return processor;
+}
+
+// Some hosts close the effect while its editor is open, without closing the
+// editor first. The framework then deletes the editor from effClose, and
+// while it does, it lets go of the event loop that the host drives: its own
+// message thread starts again and paints the editor's window while that is
+// being freed. Closed first as effEditClose closes it, the editor goes while
+// the host's loop is still held. The host runs the editor on its message
+// thread, so effClose from any other thread is left to the framework.
+void closeEditorBeforeEffect (AEffect* effect, AEffectDispatcherProc dispatcher)
+{
+    auto* processor = takeOpenEffect (effect);
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+
+    if (processor != nullptr && processor->getActiveEditor() != nullptr
+        && messageManager != nullptr && messageManager->isThisTheMessageThread())
+        dispatcher (effect, effEditClose, 0, 0, nullptr, 0.0f);
+}
+
+t_fstPtrInt dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value, void* const ptr, float opt)
+{
+    const auto dispatcher = frameworkDispatcher.load();
+
+    if (opcode == effClose)
+        closeEditorBeforeEffect (effect, dispatcher);
+
+    return dispatcher (effect, opcode, index, value, ptr, opt);
+}
+} // namespace
+
+extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
+{
+    processorMadeOnThisThread = nullptr;
+    auto* effect = juceVSTPluginMain (host);
+    auto* processor = std::exchange (processorMadeOnThisThread, nullptr);
+
+    if (effect == nullptr || processor == nullptr)
+        return effect;
+
+    frameworkDispatcher = effect->dispatcher;
+    addOpenEffect (effect, processor);
+    effect->dispatcher = dispatch;
+    return effect;
+}
+#endif

@@ -108,16 +108,4 @@ inline std::set<juce::uint32> coloursOf (juce::Component& drawable)
 
     return colours;
 }
-
-// The framework's own file dialog, when one is open on the desktop.
-inline juce::FileChooserDialogBox* openFileChooserDialog()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* dialog = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-            return dialog;
-
-    return nullptr;
-}
 } // namespace UiTestSupport

@@ -1,10 +1,12 @@
-// The editor's menus and its preset dialog as the user meets them: real
-// pop-up menus and JUCE's own file chooser in windows on an X server, opened
-// by the editor's buttons without blocking the message thread.
+// The editor's menus and its save dialogs as the user meets them: real
+// pop-up menus and the instrument's file dialogs and message windows on an X
+// server, opened by the editor's buttons without blocking the message
+// thread.
 
 #include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "tests/UiTestSupport.h"
+#include "tests/x11/OpenDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,8 @@ namespace
 using UiTestSupport::runMessagesFor;
 using UiTestSupport::findInside;
 using UiTestSupport::runMessagesUntil;
-const auto openDialog = UiTestSupport::openFileChooserDialog;
+const auto openDialog = OpenDialogs::fileDialog;
+const auto openMessageWindow = OpenDialogs::messageWindow;
 
 juce::Component* openMenuWindow()
 {
@@ -24,41 +27,29 @@ juce::Component* openMenuWindow()
 
 bool menuIsOpen() { return openMenuWindow() != nullptr; }
 
-// The message window open on the desktop, if any.
-juce::AlertWindow* openAlertWindow()
-{
-    auto& desktop = juce::Desktop::getInstance();
-
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* alert = dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)); alert != nullptr && alert->isVisible())
-            return alert;
-
-    return nullptr;
-}
-
-juce::Button* buttonWithText (juce::Component& parent, const juce::String& text)
-{
-    if (auto* button = dynamic_cast<juce::Button*> (&parent); button != nullptr && button->getButtonText() == text)
-        return button;
-
-    for (auto* child : parent.getChildren())
-        if (auto* found = buttonWithText (*child, text))
-            return found;
-
-    return nullptr;
-}
-
 // Answers the open message window with one of its buttons and waits until
 // it has closed.
-void answerAlertWindow (const juce::String& buttonText)
+void answerMessageWindow (const juce::String& buttonText)
 {
-    auto* alert = openAlertWindow();
-    ASSERT_NE (alert, nullptr);
-    auto* button = buttonWithText (*alert, buttonText);
+    auto* message = openMessageWindow();
+    ASSERT_NE (message, nullptr);
+    auto* button = message->findButton (buttonText);
     ASSERT_NE (button, nullptr) << buttonText;
     button->triggerClick();
     ASSERT_TRUE (runMessagesUntil ([]
-                                   { return openAlertWindow() == nullptr; }));
+                                   { return openMessageWindow() == nullptr; }));
+    runMessagesFor (50);
+}
+
+// Types the name into the open file dialog and takes it.
+void saveInOpenDialogAs (const juce::String& name)
+{
+    auto* dialog = openDialog();
+    ASSERT_NE (dialog, nullptr);
+    dialog->getBrowser().setFileName (name);
+    dialog->getConfirmButton().triggerClick();
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return openDialog() == nullptr; }));
     runMessagesFor (50);
 }
 
@@ -209,18 +200,25 @@ TEST_F (EditorWindowMenus, SavePresetDialogSavesWithTheExtensionAndCancelSavesNo
                                        { return openDialog() != nullptr; }));
 
         auto* dialog = openDialog();
-        EXPECT_EQ (dialog->getName(), "Save Preset");
-        auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
-        ASSERT_NE (browser, nullptr);
-        EXPECT_EQ (browser->getRoot(), presetRoot);
-        EXPECT_TRUE (browser->isSaveMode());
-        EXPECT_TRUE (browser->isFileSuitable (presetRoot.getChildFile ("kit.tpp")));
+        EXPECT_EQ (dialog->getTitle(), "Save Preset");
+        auto& browser = dialog->getBrowser();
+        EXPECT_EQ (browser.getFolder(), presetRoot);
+        EXPECT_TRUE (browser.isSaving());
+        EXPECT_TRUE (browser.showsFilesLike (presetRoot.getChildFile ("kit.tpp")));
+        EXPECT_FALSE (browser.showsFilesLike (presetRoot.getChildFile ("kit.tsnd")));
 
-        browser->setFileName ("Dialog Kit");
-        dialog->exitModalState (confirm ? 1 : 0);
-        ASSERT_TRUE (runMessagesUntil ([]
-                                       { return openDialog() == nullptr; }));
-        runMessagesFor (50);
+        if (confirm)
+        {
+            saveInOpenDialogAs ("Dialog Kit");
+        }
+        else
+        {
+            browser.setFileName ("Dialog Kit");
+            dialog->getCancelButton().triggerClick();
+            ASSERT_TRUE (runMessagesUntil ([]
+                                           { return openDialog() == nullptr; }));
+            runMessagesFor (50);
+        }
 
         EXPECT_EQ (presetRoot.getChildFile ("Dialog Kit.tpp").existsAsFile(), confirm);
     }
@@ -229,9 +227,9 @@ TEST_F (EditorWindowMenus, SavePresetDialogSavesWithTheExtensionAndCancelSavesNo
     EXPECT_EQ (juce::parseXML (presetRoot.getChildFile ("Dialog Kit.tpp"))->getStringAttribute ("D_Sound_Name"), "Snare");
 }
 
-// Typing a name without its extension in the save dialogs: the dialog finds
-// no file of that name and does not warn, but the file that gets the
-// extension exists. It is replaced only when the user says so.
+// The dialogs ask nothing themselves; the file that a save writes, with its
+// extension, is replaced only when the user says so, whether the name was
+// typed with the extension or without.
 TEST_F (EditorWindowMenus, SaveDialogsAskBeforeReplacingTheFileThatGetsTheExtension)
 {
     auto& panel = *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (0));
@@ -255,46 +253,42 @@ TEST_F (EditorWindowMenus, SaveDialogsAskBeforeReplacingTheFileThatGetsTheExtens
 
     for (const auto& save : saves)
     {
-        for (const auto replace : { false, true })
+        for (const auto& typedName : { save.existing.getFileNameWithoutExtension(), save.existing.getFileName() })
         {
-            const auto typedName = save.existing.getFileNameWithoutExtension();
-            ASSERT_TRUE (save.existing.replaceWithText ("what was there"));
-            processor->soundNames.set (0, "Before");
-            processor->presetManager.currentPresetName = "Before";
-
-            save.saveButton.triggerClick();
-            ASSERT_TRUE (runMessagesUntil ([]
-                                           { return openDialog() != nullptr; }));
-            auto* dialog = openDialog();
-            EXPECT_EQ (dialog->getName(), save.title);
-            auto* browser = findInside<juce::FileBrowserComponent> (*dialog);
-            ASSERT_NE (browser, nullptr);
-            browser->setFileName (typedName);
-            auto* confirm = buttonWithText (*dialog, browser->getActionVerb());
-            ASSERT_NE (confirm, nullptr);
-            confirm->triggerClick();
-
-            ASSERT_TRUE (runMessagesUntil ([]
-                                           { return openAlertWindow() != nullptr; }))
-                << save.title;
-            EXPECT_EQ (openDialog(), nullptr);
-            EXPECT_TRUE (openAlertWindow()->getDescription().contains (save.existing.getFullPathName())) << openAlertWindow()->getDescription();
-
-            answerAlertWindow (replace ? "Overwrite" : "Cancel");
-
-            if (replace)
+            for (const auto replace : { false, true })
             {
-                const auto xml = juce::parseXML (save.existing);
-                ASSERT_NE (xml, nullptr) << save.title;
-                EXPECT_EQ (save.nameShown(), typedName);
-            }
-            else
-            {
-                EXPECT_EQ (save.existing.loadFileAsString(), "what was there") << save.title;
-                EXPECT_EQ (save.nameShown(), "Before") << save.title;
-            }
+                ASSERT_TRUE (save.existing.replaceWithText ("what was there"));
+                processor->soundNames.set (0, "Before");
+                processor->presetManager.currentPresetName = "Before";
 
-            EXPECT_FALSE (save.existing.getSiblingFile (typedName).exists()) << save.title;
+                save.saveButton.triggerClick();
+                ASSERT_TRUE (runMessagesUntil ([]
+                                               { return openDialog() != nullptr; }));
+                EXPECT_EQ (openDialog()->getTitle(), save.title);
+                saveInOpenDialogAs (typedName);
+
+                ASSERT_TRUE (runMessagesUntil ([]
+                                               { return openMessageWindow() != nullptr; }))
+                    << save.title;
+                EXPECT_EQ (openMessageWindow()->getTitle(), "File already exists");
+                EXPECT_TRUE (openMessageWindow()->getMessage().contains (save.existing.getFullPathName())) << openMessageWindow()->getMessage();
+
+                answerMessageWindow (replace ? "Overwrite" : "Cancel");
+
+                if (replace)
+                {
+                    const auto xml = juce::parseXML (save.existing);
+                    ASSERT_NE (xml, nullptr) << save.title;
+                    EXPECT_EQ (save.nameShown(), save.existing.getFileNameWithoutExtension());
+                }
+                else
+                {
+                    EXPECT_EQ (save.existing.loadFileAsString(), "what was there") << save.title;
+                    EXPECT_EQ (save.nameShown(), "Before") << save.title;
+                }
+
+                EXPECT_FALSE (save.existing.getSiblingFile (save.existing.getFileNameWithoutExtension()).exists()) << save.title;
+            }
         }
     }
 
@@ -302,12 +296,14 @@ TEST_F (EditorWindowMenus, SaveDialogsAskBeforeReplacingTheFileThatGetsTheExtens
 }
 
 // A save that cannot be written keeps the current name and path and the
-// state as they were, and tells the user why.
+// state as they were, and tells the user why: what is in the way, or the
+// system's own reason.
 TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
 {
     auto& panel = *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (0));
     const auto notAFolder = presetRoot.getChildFile ("plain file");
     ASSERT_TRUE (notAFolder.replaceWithText ("in the way"));
+    const auto tooLongName = juce::String::repeatedString ("n", 300);
 
     processor->presetManager.currentPresetName = "Current";
     processor->presetManager.currentPresetPath = presetRoot.getChildFile ("Current.tpp").getFullPathName();
@@ -316,34 +312,66 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
     struct Failure
     {
         std::function<void()> save;
-        juce::String message;
+        juce::String title, message, reason;
     };
 
     const Failure failures[] = {
         { [&]
           { editor->savePresetToFile (notAFolder.getChildFile ("Kit")); },
-          "Could not write preset to file." },
+          "Save Preset", "Could not write preset to file.", "is not a folder" },
         { [&]
           { panel.saveSoundToChosenFile (notAFolder.getChildFile ("Snare")); },
-          "Could not write sound to file." },
+          "Save Sound", "Could not write sound to file.", "is not a folder" },
+        { [&]
+          { editor->savePresetToFile (presetRoot.getChildFile (tooLongName)); },
+          "Save Preset", "Could not write preset to file.", "File name too long." },
+        { [&]
+          { panel.saveSoundToChosenFile (presetRoot.getChildFile (tooLongName)); },
+          "Save Sound", "Could not write sound to file.", "File name too long." },
     };
 
     for (const auto& failure : failures)
     {
         failure.save();
         ASSERT_TRUE (runMessagesUntil ([]
-                                       { return openAlertWindow() != nullptr; }))
+                                       { return openMessageWindow() != nullptr; }))
             << failure.message;
-        const auto description = openAlertWindow()->getDescription();
+        EXPECT_EQ (openMessageWindow()->getTitle(), failure.title);
+        const auto description = openMessageWindow()->getMessage();
         EXPECT_TRUE (description.contains (failure.message)) << description;
-        EXPECT_TRUE (description.contains ("is not a folder")) << description;
+        EXPECT_TRUE (description.contains (failure.reason)) << description;
+        EXPECT_FALSE (description.contains ("The disk may be full")) << description;
 
-        answerAlertWindow ("OK");
+        answerMessageWindow ("OK");
         EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Current");
         EXPECT_EQ (processor->presetManager.currentPresetPath.get(), presetRoot.getChildFile ("Current.tpp").getFullPathName());
         EXPECT_EQ (processor->soundNames[0], "Current sound");
         EXPECT_FALSE (processor->parameters.state.hasProperty ("C_Sound_Name"));
     }
+}
+
+// "SAVE CURRENT STATE AS DEFAULT" that cannot write says so, as the other
+// saves do, and one that can shows nothing.
+TEST_F (EditorWindowMenus, FailedDefaultSaveSaysWhy)
+{
+    // A folder that holds something: an empty one would simply be replaced.
+    const auto defaultFile = processor->presetManager.getUserDefaultPresetFile();
+    ASSERT_TRUE (defaultFile.createDirectory());
+    ASSERT_TRUE (defaultFile.getChildFile ("kept").replaceWithText ("kept"));
+
+    editor->handleMainMenuResult (TessaronAudioProcessorEditor::saveDefaultItem);
+    ASSERT_TRUE (runMessagesUntil ([]
+                                   { return openMessageWindow() != nullptr; }));
+    EXPECT_EQ (openMessageWindow()->getTitle(), "SAVE CURRENT STATE AS DEFAULT");
+    EXPECT_TRUE (openMessageWindow()->getMessage().contains ("Could not write preset to file.")) << openMessageWindow()->getMessage();
+    EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
+    answerMessageWindow ("OK");
+
+    ASSERT_TRUE (defaultFile.deleteRecursively());
+    editor->handleMainMenuResult (TessaronAudioProcessorEditor::saveDefaultItem);
+    runMessagesFor (100);
+    EXPECT_EQ (openMessageWindow(), nullptr);
+    EXPECT_TRUE (defaultFile.existsAsFile());
 }
 
 // A second instance's window opens beside this one and closes again: this
@@ -369,7 +397,7 @@ TEST_F (EditorWindowMenus, ClosingAnotherInstancesWindowLeavesTheMenusAndDialogs
     ASSERT_TRUE (runMessagesUntil ([]
                                    { return openDialog() != nullptr; }));
     EXPECT_EQ (&openDialog()->getLookAndFeel(), &editor->mainLook);
-    openDialog()->exitModalState (0);
+    openDialog()->cancel();
     ASSERT_TRUE (runMessagesUntil ([]
                                    { return openDialog() == nullptr; }));
 }

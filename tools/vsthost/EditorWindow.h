@@ -85,6 +85,15 @@ public:
     // theirs; X11 only.
     int countShownTopLevelWindows() const;
 
+    // Whether a window of that name shows that belongs to this window (its
+    // WM_TRANSIENT_FOR is this window), as the plug-in's dialogs do; X11
+    // only.
+    bool showsDialogNamed (const std::string& name) const;
+
+    // Sends effEditClose now and leaves this window open, as hosts do that
+    // close the plug-in's editor before their own window.
+    void closePluginEditor() { dispatchToEditor (effEditClose); }
+
     // The X11 window id, or the Win32 window handle.
     std::uintptr_t windowId() const { return window; }
 

@@ -222,3 +222,8 @@ int EditorWindow::countShownTopLevelWindows() const
 {
     throw VstHost::Error ("top-level windows are counted only by the Linux host");
 }
+
+bool EditorWindow::showsDialogNamed (const std::string&) const
+{
+    throw VstHost::Error ("dialogs are looked for only by the Linux host");
+}

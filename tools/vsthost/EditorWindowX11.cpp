@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -264,4 +265,36 @@ int EditorWindow::countShownTopLevelWindows() const
     }
 
     return shown;
+}
+
+bool EditorWindow::showsDialogNamed (const std::string& name) const
+{
+    auto* d = asDisplay (display);
+    std::vector<Window> toVisit = childrenOf (d, DefaultRootWindow (d));
+
+    while (! toVisit.empty())
+    {
+        const auto candidate = toVisit.back();
+        toVisit.pop_back();
+
+        // The name in whatever encoding the window gave it (JUCE gives UTF-8).
+        XWindowAttributes attributes {};
+        XTextProperty windowName {};
+        Window owner = 0;
+        const auto shown = XGetWindowAttributes (d, candidate, &attributes) != 0 && attributes.map_state == IsViewable;
+        const auto named = XGetWMName (d, candidate, &windowName) != 0 && windowName.value != nullptr
+                           && name == std::string (reinterpret_cast<const char*> (windowName.value), windowName.nitems);
+        const auto belongsHere = XGetTransientForHint (d, candidate, &owner) != 0 && owner == window;
+
+        if (windowName.value != nullptr)
+            XFree (windowName.value);
+
+        if (shown && named && belongsHere)
+            return true;
+
+        for (const auto child : childrenOf (d, candidate))
+            toVisit.push_back (child);
+    }
+
+    return false;
 }

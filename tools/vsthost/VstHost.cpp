@@ -220,16 +220,25 @@ VstHost::VstHost (const std::string& libraryPath)
 
 VstHost::~VstHost()
 {
+    close();
+    closeLibrary (library);
+}
+
+void VstHost::close()
+{
+    if (plugin == nullptr)
+        return;
+
     if (running)
         stop();
 
     dispatch (effClose);
-    closeLibrary (library);
+    plugin = nullptr;
 }
 
 intptr_t VstHost::dispatch (int opcode, int index, intptr_t value, void* ptr, float opt) const
 {
-    return plugin->dispatcher (plugin, opcode, index, value, ptr, opt);
+    return plugin != nullptr ? plugin->dispatcher (plugin, opcode, index, value, ptr, opt) : 0;
 }
 
 void VstHost::start (double newSampleRate, int newBlockSize)

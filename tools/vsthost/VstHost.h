@@ -39,6 +39,13 @@ public:
     void start (double sampleRate, int blockSize);
     void stop();
 
+    // Closes the plug-in now (effClose, after stop when it runs), whatever
+    // is still open, as some hosts do when they quit with the editor open.
+    // Later calls into the plug-in do nothing; the library stays loaded
+    // until this host goes.
+    void close();
+    bool isClosed() const { return plugin == nullptr; }
+
     // From now on renders in blocks of this length without telling the
     // plug-in, as some hosts do.
     void sendBlocksUnannounced (int numSamples) { blockSize = numSamples; }

@@ -49,7 +49,12 @@ const char* const usage =
     "                       not on Windows, where the window is taken from outside)\n"
     "  --click X,Y          click at window position X,Y\n"
     "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
+    "  --type TEXT          press the keys of TEXT's letters and digits where the\n"
+    "                       keyboard focus is, without shift (Linux only)\n"
     "  --close-editor       close the editor (it also closes at the end)\n"
+    "  --close-plugin       close the plug-in (effClose) with its editor still open,\n"
+    "                       as hosts do that quit without closing the editor first;\n"
+    "                       then the window goes; no action may follow\n"
     "  --process SECONDS    process audio in real time for SECONDS without an editor\n"
     "  (--set while the editor is open is automation from the host)\n";
 
@@ -269,8 +274,19 @@ struct Session
         editor.reset();
     }
 
+    // The plug-in goes first, then the host's window, as when a host quits.
+    void closePlugin()
+    {
+        audio.reset();
+        host.close();
+        editor.reset();
+    }
+
     void run (const std::string& action, const std::string& argument)
     {
+        if (host.isClosed())
+            throw Failure (action + " after --close-plugin: the plug-in is closed");
+
         if (action == "--info")
             printInfo (host);
         else if (action == "--params")
@@ -331,8 +347,16 @@ struct Session
             const auto at = parseCoordinates (argument, 4);
             openedEditor().drag (at[0], at[1], at[2], at[3]);
         }
+        else if (action == "--type")
+        {
+            // Latin-1 keysyms are the characters' own codes.
+            for (const auto c : argument)
+                openedEditor().pressKey (static_cast<unsigned char> (c));
+        }
         else if (action == "--close-editor")
             closeEditor();
+        else if (action == "--close-plugin")
+            closePlugin();
         else if (action == "--process")
             processFor (parseNumber (argument, "number of seconds"));
         else if (action == "--crash")
@@ -374,7 +398,8 @@ bool isKnownOption (const std::string& option)
 
 bool takesArgument (const std::string& option)
 {
-    return option != "--info" && option != "--params" && option != "--close-editor" && option != "--crash";
+    return option != "--info" && option != "--params" && option != "--close-editor" && option != "--close-plugin"
+           && option != "--crash";
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "vorn/core/PresetManager.h"
 
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/FolderListing.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -81,7 +82,7 @@ juce::File PresetManager::getUserDefaultPresetFile() const
     return getPresetRootFolder().getChildFile (defaultPresetName).withFileExtension (getPresetExtension());
 }
 
-juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const juce::File& file) const
+juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const juce::File& file, juce::String* systemReason) const
 {
     const auto xml = stateTree.createXml();
 
@@ -89,9 +90,15 @@ juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const 
         return juce::Result::fail (invalidPresetDataMessage);
 
     XmlSafeText::makeElementSafe (*xml);
+    const auto written = writeXmlDocument (*xml, file, makePresetTextFormat());
 
-    if (! xml->writeTo (file, makePresetTextFormat()))
+    if (written.failed())
+    {
+        if (systemReason != nullptr)
+            *systemReason = written.getErrorMessage();
+
         return juce::Result::fail (couldNotWriteMessage);
+    }
 
     return juce::Result::ok();
 }
@@ -132,8 +139,8 @@ void PresetManager::loadStartupPreset (juce::AudioProcessorValueTreeState& state
     }
 }
 
-void PresetManager::saveUserDefault (const juce::ValueTree& stateTree) const
+juce::Result PresetManager::saveUserDefault (const juce::ValueTree& stateTree, juce::String* systemReason) const
 {
-    savePreset (stateTree, getUserDefaultPresetFile());
+    return savePreset (stateTree, getUserDefaultPresetFile(), systemReason);
 }
 } // namespace vorn

@@ -56,7 +56,9 @@ public:
     // Writes the tree to the file in the preset layout. Callers pass
     // copyStateWithCurrentValues of the value-tree state, which holds the
     // current parameter values without writing them into the live tree.
-    juce::Result savePreset (const juce::ValueTree& stateTree, const juce::File& file) const;
+    // A failed write gives couldNotWriteMessage, and the system's reason in
+    // systemReason when one is asked for and the system gave one.
+    juce::Result savePreset (const juce::ValueTree& stateTree, const juce::File& file, juce::String* systemReason = nullptr) const;
 
     // Makes the file's root element the value-tree state's tree. A file that
     // is missing, unreadable, not well-formed XML or beyond the preset limits
@@ -68,9 +70,9 @@ public:
     // name and path; with neither file nothing changes.
     void loadStartupPreset (juce::AudioProcessorValueTreeState& state, const juce::String& fallbackName);
 
-    // Saves the tree as the default preset; the result is dropped and the
-    // current name and path stay.
-    void saveUserDefault (const juce::ValueTree& stateTree) const;
+    // Saves the tree as the default preset, as savePreset does; the current
+    // name and path stay.
+    juce::Result saveUserDefault (const juce::ValueTree& stateTree, juce::String* systemReason = nullptr) const;
 
     LockedValue<juce::String> currentPresetName { "INIT" };
     LockedValue<juce::String> currentPresetPath;

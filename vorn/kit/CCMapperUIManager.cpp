@@ -1,5 +1,6 @@
 #include "vorn/kit/CCMapperUIManager.h"
 
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/RegularFileReader.h"
 #include "vorn/core/XmlParsing.h"
 #include "vorn/core/XmlSafeText.h"
@@ -8,7 +9,12 @@
 
 namespace vorn
 {
-CCMapperUIManager::CCMapperUIManager (CCMapper* mapper) : ccMapper (mapper) {}
+CCMapperUIManager::CCMapperUIManager (CCMapper* mapper, juce::Component* dialogOwner)
+    : ccMapper (mapper),
+      fileDialog (dialogOwner),
+      saveMessages (dialogOwner)
+{
+}
 
 CCMapperUIManager::~CCMapperUIManager() = default;
 
@@ -33,19 +39,53 @@ void CCMapperUIManager::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void CCMapperUIManager::loadMidiMap()
 {
-    launchChooser ("LOAD MIDI MAP",
-                   juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                   [this] (const juce::File& file)
-                   { return loadMidiMapFile (file); });
+    fileDialog.show ({ "LOAD MIDI MAP", false, getMapFolder(), mapFilePattern },
+                     [this] (const juce::File& file)
+                     { tellResult (loadMidiMapFile (file)); });
 }
 
 void CCMapperUIManager::saveMidiMap()
 {
-    launchChooser ("SAVE MIDI MAP",
-                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                       | juce::FileBrowserComponent::warnAboutOverwriting,
-                   [this] (const juce::File& file)
-                   { return saveMidiMapFile (file); });
+    fileDialog.show ({ "SAVE MIDI MAP", true, getMapFolder(), mapFilePattern },
+                     [this] (const juce::File& file)
+                     { saveToChosenFile (file); });
+}
+
+void CCMapperUIManager::saveToChosenFile (const juce::File& chosen)
+{
+    const auto file = withMapExtension (chosen);
+
+    saveMessages.saveAfterAskingToReplace (file, [this, file]
+                                           {
+                                               juce::String systemReason;
+                                               const auto result = saveMidiMapFile (file, &systemReason);
+
+                                               if (result.failed())
+                                                   saveMessages.showSaveFailure ("SAVE MIDI MAP", file, result.getErrorMessage(), systemReason);
+
+                                               tellResult (result); });
+}
+
+void CCMapperUIManager::tellResult (const juce::Result& result)
+{
+    if (onMapFileResult != nullptr)
+        onMapFileResult (result);
+}
+
+void CCMapperUIManager::closeDialogs()
+{
+    fileDialog.close();
+    saveMessages.close();
+}
+
+juce::File CCMapperUIManager::withMapExtension (const juce::File& chosen)
+{
+    return chosen.hasFileExtension (mapExtension) ? chosen : chosen.withFileExtension (mapExtension);
+}
+
+juce::File CCMapperUIManager::getMapFolder()
+{
+    return findExistingFolder (getUserDocumentsFolder());
 }
 
 void CCMapperUIManager::clearMidiMap() { ccMapper->clear(); }
@@ -74,7 +114,7 @@ juce::Result CCMapperUIManager::loadMidiMapFile (const juce::File& file)
     return juce::Result::ok();
 }
 
-juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file)
+juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file, juce::String* systemReason)
 {
     const auto element = ccMapper->createXml();
 
@@ -82,33 +122,16 @@ juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file)
         return juce::Result::fail ("There is no MIDI map to save.");
 
     XmlSafeText::makeElementSafe (*element);
+    const auto written = writeXmlDocument (*element, file, juce::XmlElement::TextFormat());
 
-    if (! element->writeTo (file, juce::XmlElement::TextFormat()))
+    if (written.failed())
+    {
+        if (systemReason != nullptr)
+            *systemReason = written.getErrorMessage();
+
         return juce::Result::fail ("The MIDI map file could not be written.");
+    }
 
     return juce::Result::ok();
-}
-
-// The chooser stays alive as a member while its dialog is open; a new dialog
-// replaces it. The path is used as the dialog returns it.
-void CCMapperUIManager::launchChooser (const juce::String& title,
-                                       int flags,
-                                       std::function<juce::Result (const juce::File&)> handleFile)
-{
-    chooser = std::make_unique<juce::FileChooser> (title, getUserDocumentsFolder(), mapFilePattern, true);
-
-    chooser->launchAsync (flags,
-                          [manager = juce::WeakReference<CCMapperUIManager> (this), handleFile] (const juce::FileChooser& closed)
-                          {
-                              const auto file = closed.getResult();
-
-                              if (manager == nullptr || file == juce::File())
-                                  return;
-
-                              const auto result = handleFile (file);
-
-                              if (manager != nullptr && manager->onMapFileResult != nullptr)
-                                  manager->onMapFileResult (result);
-                          });
 }
 } // namespace vorn

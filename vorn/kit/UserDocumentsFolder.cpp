@@ -6,8 +6,6 @@ namespace vorn
 {
 namespace
 {
-    const char* const documentsKey = "XDG_DOCUMENTS_DIR";
-
     juce::File pathFromUserDirsValue (const juce::String& value, const juce::File& home)
     {
         if (value.startsWith ("$HOME/"))
@@ -21,18 +19,49 @@ namespace
 
         return {};
     }
+
+#if JUCE_LINUX || JUCE_BSD
+    juce::File getHomeFolder()
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+
+    juce::File findXdgUserFolder (const char* key, const char* defaultName)
+    {
+        const auto home = getHomeFolder();
+        const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (key, {});
+
+        if (juce::File::isAbsolutePath (fromEnvironment))
+            return juce::File (fromEnvironment);
+
+        const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
+        const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
+
+        juce::MemoryBlock userDirs;
+
+        if (readRegularFile (configFolder.getChildFile ("user-dirs.dirs"), FileKind::userDirectories, userDirs) == FileReadResult::read)
+        {
+            const auto fromUserDirs = parseUserDirsEntry (userDirs.toString(), key, home);
+
+            if (fromUserDirs != juce::File())
+                return fromUserDirs;
+        }
+
+        return home.getChildFile (defaultName);
+    }
+#endif
 } // namespace
 
-juce::File parseUserDirsDocumentsEntry (const juce::String& userDirsText, const juce::File& home)
+juce::File parseUserDirsEntry (const juce::String& userDirsText, const juce::String& key, const juce::File& home)
 {
     for (const auto& rawLine : juce::StringArray::fromLines (userDirsText))
     {
         const auto line = rawLine.trim();
 
-        if (! line.startsWith (documentsKey))
+        if (! line.startsWith (key))
             continue;
 
-        const auto afterKey = line.substring ((int) strlen (documentsKey)).trimStart();
+        const auto afterKey = line.substring (key.length()).trimStart();
 
         if (! afterKey.startsWithChar ('='))
             continue;
@@ -46,29 +75,55 @@ juce::File parseUserDirsDocumentsEntry (const juce::String& userDirsText, const 
 juce::File getUserDocumentsFolder()
 {
 #if JUCE_LINUX || JUCE_BSD
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable (documentsKey, {});
-
-    if (juce::File::isAbsolutePath (fromEnvironment))
-        return juce::File (fromEnvironment);
-
-    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    const auto configFolder = juce::File::isAbsolutePath (configHome) ? juce::File (configHome) : home.getChildFile (".config");
-    const auto userDirsFile = configFolder.getChildFile ("user-dirs.dirs");
-
-    juce::MemoryBlock userDirs;
-
-    if (readRegularFile (userDirsFile, FileKind::userDirectories, userDirs) == FileReadResult::read)
-    {
-        const auto fromUserDirs = parseUserDirsDocumentsEntry (userDirs.toString(), home);
-
-        if (fromUserDirs != juce::File())
-            return fromUserDirs;
-    }
-
-    return home.getChildFile ("Documents");
+    return findXdgUserFolder ("XDG_DOCUMENTS_DIR", "Documents");
 #else
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
 #endif
+}
+
+juce::File getUserDesktopFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    return findXdgUserFolder ("XDG_DESKTOP_DIR", "Desktop");
+#else
+    return juce::File::getSpecialLocation (juce::File::userDesktopDirectory);
+#endif
+}
+
+juce::File findExistingFolder (const juce::File& folder)
+{
+    for (auto candidate = folder; candidate != juce::File(); candidate = candidate.getParentDirectory())
+    {
+        if (candidate.isDirectory())
+            return candidate;
+
+        if (candidate.getParentDirectory() == candidate)
+            break;
+    }
+
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+juce::Array<FolderPlace> getUserFolderPlaces()
+{
+    juce::Array<FolderPlace> places;
+
+#if JUCE_WINDOWS
+    juce::Array<juce::File> drives;
+    juce::File::findFileSystemRoots (drives);
+
+    for (const auto& drive : drives)
+        places.add ({ drive.getFullPathName(), drive });
+#else
+    places.add ({ "/", juce::File ("/") });
+    places.add ({ "Home folder", juce::File::getSpecialLocation (juce::File::userHomeDirectory) });
+#endif
+
+    for (const auto& [name, folder] : { std::pair<const char*, juce::File> { "Documents", getUserDocumentsFolder() },
+                                        { "Desktop", getUserDesktopFolder() } })
+        if (folder.isDirectory())
+            places.add ({ name, folder });
+
+    return places;
 }
 } // namespace vorn

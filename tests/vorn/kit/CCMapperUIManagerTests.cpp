@@ -136,10 +136,29 @@ TEST_F (CCMapperUIManagerTest, SavesClearsAndLoadsMapFiles)
 TEST_F (CCMapperUIManagerTest, ASaveThatCannotBeWrittenSaysSo)
 {
     learn (*knob, 20);
-    const auto result = manager.saveMidiMapFile (fileInHome ("no such folder").getChildFile ("map.mpcc"));
+    juce::String systemReason;
+    const auto result = manager.saveMidiMapFile (fileInHome ("no such folder").getChildFile ("map.mpcc"), &systemReason);
 
     EXPECT_TRUE (result.failed());
+    EXPECT_EQ (systemReason, "No such file or directory");
     EXPECT_EQ (bindings(), cutoffID + "=20");
+}
+
+// A name chosen in the save dialog gets the map extension, as preset and
+// sound names get theirs.
+TEST (CCMapperUIManager, SavedMapsGetTheMapExtension)
+{
+    const juce::File folder ("/maps");
+    const std::pair<const char*, const char*> cases[] = {
+        { "map1", "map1.mpcc" },
+        { "map1.mpcc", "map1.mpcc" },
+        { "Live.MPCC", "Live.MPCC" },
+        { "map1.xml", "map1.mpcc" },
+        { "v1.2", "v1.mpcc" },
+    };
+
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ (vorn::CCMapperUIManager::withMapExtension (folder.getChildFile (chosen)), folder.getChildFile (written)) << chosen;
 }
 
 // A file that is not a map, or not even XML, changes nothing and says why.
@@ -211,18 +230,22 @@ TEST_F (CCMapperUIManagerTest, BadMapFilesChangeNothing)
     EXPECT_EQ (bindings(), juce::String ("C_Drive=1"));
 }
 
-// Dialogs start in the documents folder of the XDG user directories.
+// Dialogs start in the documents folder of the XDG user directories, and
+// offer the desktop folder of the same list.
 TEST (UserDocumentsFolder, FollowsTheXdgUserDirectories)
 {
     const juce::File home ("/home/someone");
+    const auto documents = [&home] (const juce::String& text)
+    { return vorn::parseUserDirsEntry (text, "XDG_DOCUMENTS_DIR", home); };
 
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n", home),
-               home.getChildFile ("Dokumente"));
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("XDG_DOCUMENTS_DIR = \"/data/docs\"", home), juce::File ("/data/docs"));
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("XDG_DOCUMENTS_DIR=\"$HOME\"", home), home);
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("XDG_DOCUMENTS_DIR=\"relative\"", home), juce::File());
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("XDG_DOCUMENTS_DIRT=\"/x\"", home), juce::File());
-    EXPECT_EQ (vorn::parseUserDirsDocumentsEntry ("", home), juce::File());
+    EXPECT_EQ (documents ("# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"), home.getChildFile ("Dokumente"));
+    EXPECT_EQ (vorn::parseUserDirsEntry ("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n", "XDG_DESKTOP_DIR", home),
+               home.getChildFile ("Schreibtisch"));
+    EXPECT_EQ (documents ("XDG_DOCUMENTS_DIR = \"/data/docs\""), juce::File ("/data/docs"));
+    EXPECT_EQ (documents ("XDG_DOCUMENTS_DIR=\"$HOME\""), home);
+    EXPECT_EQ (documents ("XDG_DOCUMENTS_DIR=\"relative\""), juce::File());
+    EXPECT_EQ (documents ("XDG_DOCUMENTS_DIRT=\"/x\""), juce::File());
+    EXPECT_EQ (documents (""), juce::File());
 
     // The environment of the tests: a temporary home without user-dirs.dirs.
     const auto testHome = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
@@ -241,6 +264,7 @@ TEST (UserDocumentsFolder, FollowsTheXdgUserDirectories)
         {
             ASSERT_TRUE (makeSpecialFile (special.kind, configFolder.getChildFile ("user-dirs.dirs"))) << special.name;
             EXPECT_EQ (vorn::getUserDocumentsFolder(), testHome.getChildFile ("Documents")) << special.name;
+            EXPECT_EQ (vorn::getUserDesktopFolder(), testHome.getChildFile ("Desktop")) << special.name;
         }
 
         configFolder.getChildFile ("user-dirs.dirs").deleteRecursively();

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "vorn/kit/UserDocumentsFolder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace vorn
+{
+// Browses one folder at a time for a file to open or a name to save under:
+// the folder's sub-folders and the files that match the wildcard, a box with
+// the folder's path whose menu offers the user's folders, a button up to the
+// folder above, and the box for the file's name.
+//
+// It is made of the framework's own list and contents pieces, but not of its
+// FileBrowserComponent: that one asks for its folder menu while it is being
+// built, before any override of getRoots can answer, and so always reads the
+// desktop's list of user folders with the framework's unchecked reader; a
+// device or FIFO in that file's place crashes or hangs the host. The folders
+// offered here come from getUserFolderPlaces, which reads it safely.
+// Message thread only.
+class FileBrowser : public juce::Component,
+                    private juce::FileBrowserListener
+{
+public:
+    // A folder that does not exist is replaced by the nearest one above it
+    // that does.
+    FileBrowser (bool saving, const juce::File& startFolder, const juce::String& wildcard);
+    ~FileBrowser() override;
+
+    bool isSaving() const { return saving; }
+
+    const juce::File& getFolder() const { return folder; }
+    void setFolder (const juce::File& newFolder);
+    void goUp();
+
+    juce::String getFileName() const;
+    void setFileName (const juce::String& name);
+
+    // The file named in the name box, in the folder shown (the name may also
+    // be a path from there); none while the box is empty.
+    juce::File getChosenFile() const;
+
+    // Whether the chosen file may be taken: to save, any name that is not a
+    // folder's; to open, an existing file.
+    bool isChosenFileValid() const;
+
+    // Whether the list shows files of this name (by the wildcard).
+    bool showsFilesLike (const juce::File& file) const;
+
+    // The names of the places in the folder menu, in order.
+    juce::StringArray getPlaceNames() const;
+
+    // Called when the folder or the chosen file changes.
+    std::function<void()> onChange;
+    // Called when the user takes a file: a double click on it, or Return in
+    // the name box.
+    std::function<void()> onConfirm;
+    // Called when the user presses Escape in the name box.
+    std::function<void()> onCancel;
+
+    // Gives the name box the keyboard focus, so that a name can be typed at
+    // once. It is also first in the focus order.
+    void focusFileName();
+
+    void resized() override;
+    void lookAndFeelChanged() override;
+
+private:
+    void selectionChanged() override;
+    void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;
+    void fileDoubleClicked (const juce::File& file) override;
+    void browserRootChanged (const juce::File& newRoot) override;
+
+    void fillFolderBox();
+    void folderBoxChanged();
+    void nameReturned();
+    void changed();
+
+    const bool saving;
+    juce::File folder;
+    juce::WildcardFileFilter filter;
+    const juce::Array<FolderPlace> places;
+
+    juce::TimeSliceThread thread { "File browser" };
+    std::unique_ptr<juce::DirectoryContentsList> contents;
+    std::unique_ptr<juce::FileListComponent> list;
+    juce::ComboBox folderBox;
+    std::unique_ptr<juce::Button> upButton;
+    juce::TextEditor nameBox;
+    juce::Label nameLabel { {}, "file:" };
+
+    JUCE_DECLARE_NON_COPYABLE (FileBrowser)
+};
+} // namespace vorn
