@@ -21,10 +21,13 @@
 
 namespace
 {
-// The processor that createPluginFilter made last on this thread. The
-// framework's entry makes the processor and the effect around it on the
-// thread that calls it, so the effect it returns belongs to that processor.
-thread_local TessaronAudioProcessor* processorMadeOnThisThread = nullptr;
+// Held while the framework's entry makes an effect: the processor that
+// createPluginFilter makes meanwhile is the one inside the effect it returns.
+// (A plain variable under a lock rather than a thread-local one: dynamic
+// thread-local storage in a loaded library trips up leak checkers that scan
+// every thread's storage.)
+std::mutex effectMakingLock;
+TessaronAudioProcessor* processorMadeByEntry = nullptr;
 } // namespace
 #endif
 
@@ -33,7 +36,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     auto* processor = new TessaronAudioProcessor (createTessaronEditor);
 
 #if JUCE_LINUX || JUCE_BSD
-    processorMadeOnThisThread = processor;
+    processorMadeByEntry = processor;
 #endif
 
     return processor;
@@ -108,9 +111,15 @@ t_fstPtrInt dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value,
 
 extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
 {
-    processorMadeOnThisThread = nullptr;
-    auto* effect = juceVSTPluginMain (host);
-    auto* processor = std::exchange (processorMadeOnThisThread, nullptr);
+    AEffect* effect = nullptr;
+    TessaronAudioProcessor* processor = nullptr;
+
+    {
+        const std::lock_guard<std::mutex> lock (effectMakingLock);
+        processorMadeByEntry = nullptr;
+        effect = juceVSTPluginMain (host);
+        processor = std::exchange (processorMadeByEntry, nullptr);
+    }
 
     if (effect == nullptr || processor == nullptr)
         return effect;

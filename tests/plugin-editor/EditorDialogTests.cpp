@@ -90,23 +90,29 @@ TEST (EditorDialogs, SavePresetTakesTheKeyboard)
     host.start (44100.0, 512);
     EditorWindow window (host);
 
-    // The pointer then rests over the dialog, where the test's window manager
-    // (twm) gives the focus.
-    const auto openDialog = [&window]
+    // Waits up to 5 s for the dialog to show or to go: a slow build (under a
+    // sanitizer, on a loaded machine) takes its time.
+    const auto waitForDialog = [&window] (bool shown)
     {
-        window.click (630, 599);
-
-        for (int wait = 0; wait < 20 && ! window.showsDialogNamed ("Save Preset"); ++wait)
+        for (int wait = 0; wait < 100 && window.showsDialogNamed ("Save Preset") != shown; ++wait)
             window.idle (0.05);
 
+        return window.showsDialogNamed ("Save Preset") == shown;
+    };
+
+    // The pointer then rests over the dialog, where the test's window manager
+    // (twm) gives the focus.
+    const auto openDialog = [&window, &waitForDialog]
+    {
+        window.click (630, 599);
+        waitForDialog (true);
         window.movePointer (400, 300);
     };
 
     openDialog();
     ASSERT_TRUE (window.showsDialogNamed ("Save Preset"));
     window.pressKey (escapeKey);
-    window.idle (0.2);
-    EXPECT_FALSE (window.showsDialogNamed ("Save Preset"));
+    EXPECT_TRUE (waitForDialog (false));
 
     openDialog();
     ASSERT_TRUE (window.showsDialogNamed ("Save Preset"));
@@ -115,9 +121,8 @@ TEST (EditorDialogs, SavePresetTakesTheKeyboard)
         window.pressKey (static_cast<unsigned long> (letter));
 
     window.pressKey (returnKey);
-    window.idle (0.3);
 
-    EXPECT_FALSE (window.showsDialogNamed ("Save Preset"));
+    EXPECT_TRUE (waitForDialog (false));
     EXPECT_TRUE (std::filesystem::exists (presetFile));
 }
 } // namespace
