@@ -80,6 +80,9 @@ public:
     // Presses and releases a key (an X keysym, such as XK_Down) where the
     // keyboard focus is; X11 only.
     void pressKey (unsigned long keysym);
+    // The same as a quick tap: the release reaches the X server together
+    // with the press, before the plug-in has acted on it; X11 only.
+    void tapKey (unsigned long keysym);
 
     // How many top-level windows the screen shows: the plug-in's menus add
     // theirs; X11 only.

@@ -218,6 +218,11 @@ void EditorWindow::pressKey (unsigned long)
     throw VstHost::Error ("key presses are sent only by the Linux host");
 }
 
+void EditorWindow::tapKey (unsigned long keysym)
+{
+    pressKey (keysym);
+}
+
 int EditorWindow::countShownTopLevelWindows() const
 {
     throw VstHost::Error ("top-level windows are counted only by the Linux host");

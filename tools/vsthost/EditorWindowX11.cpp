@@ -38,6 +38,12 @@ std::vector<Window> childrenOf (::Display* display, Window parent)
     return result;
 }
 
+void fakeKey (::Display* display, unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, static_cast<KeySym> (keysym)), down ? True : False, CurrentTime);
+    XFlush (display);
+}
+
 // Screenshot files go through ImageMagick; the path is quoted for the shell.
 std::string quoted (const std::string& text)
 {
@@ -84,6 +90,12 @@ EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer answer) : host 
     window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
                                   0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, window, "tessaron-host");
+
+    // In the screen's top left corner, so that the window has room to grow
+    // on the screen whatever the window manager's placement.
+    XSizeHints hints {};
+    hints.flags = PPosition;
+    XSetWMNormalHints (d, window, &hints);
     XSelectInput (d, window, StructureNotifyMask);
     XMapWindow (d, window);
 
@@ -239,15 +251,19 @@ void EditorWindow::pressButton (bool down)
 
 void EditorWindow::pressKey (unsigned long keysym)
 {
-    auto* d = asDisplay (display);
-    const auto keycode = XKeysymToKeycode (d, static_cast<KeySym> (keysym));
-
-    for (const auto down : { True, False })
+    for (const auto down : { true, false })
     {
-        XTestFakeKeyEvent (d, keycode, down, CurrentTime);
-        XFlush (d);
+        fakeKey (asDisplay (display), keysym, down);
         idle (mouseStepPause);
     }
+}
+
+void EditorWindow::tapKey (unsigned long keysym)
+{
+    for (const auto down : { true, false })
+        fakeKey (asDisplay (display), keysym, down);
+
+    idle (mouseStepPause);
 }
 
 int EditorWindow::countShownTopLevelWindows() const
