@@ -95,6 +95,12 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 {
     stopTimer();
     processor.selectedPart = selectedPart;
+
+    // A scale step that still waits for the host is not taken into the next
+    // window.
+    if (scaleStepOnTrial)
+        processor.uiScale = scaleStepOnTrial->fittingScale;
+
     processor.editHistory.windowClosed();
 
     // A program change that still waits for this window is loaded now.
@@ -251,6 +257,14 @@ void TessaronAudioProcessorEditor::applyUIScale()
 // the editor cut off. So the holder takes the new size at once, and only the
 // new size is left to apply. Where the client resizes its window itself,
 // this changes nothing.
+//
+// Then the holder is painted whole. The framework repaints a resized
+// component before its native window takes the new size, and a window's
+// repaints stop at its size, so the part that a step adds is left to the X
+// server's expose events. Those the framework may never handle: it reads X
+// events when its connection has new data, and a question that it asks the
+// X server meanwhile (several come with a resize) takes them off the
+// connection, where they wait unhandled until the pointer moves.
 void TessaronAudioProcessorEditor::fitHolderWindowToEditor()
 {
     auto* holder = getParentComponent();
@@ -262,6 +276,8 @@ void TessaronAudioProcessorEditor::fitHolderWindowToEditor()
 
     if (holder->getWidth() != wanted.getWidth() || holder->getHeight() != wanted.getHeight())
         holder->setSize (wanted.getWidth(), wanted.getHeight());
+
+    holder->repaint();
 }
 
 void TessaronAudioProcessorEditor::resized()
@@ -463,6 +479,7 @@ void TessaronAudioProcessorEditor::setParameterNormalised (const juce::String& p
 //==============================================================================
 void TessaronAudioProcessorEditor::timerCallback()
 {
+    checkScaleStep();
     performPendingPresetLoad();
     updateOutputValueText();
     updateRoutingText();
