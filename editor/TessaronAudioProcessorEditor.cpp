@@ -94,6 +94,7 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
 TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 {
     stopTimer();
+    forgetMouseButtonsHeldInWindow();
     processor.selectedPart = selectedPart;
 
     // A scale step that still waits for the host is not taken into the next
@@ -111,6 +112,19 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     // instrument keeps its look as the default.
     setLookAndFeel (nullptr);
     vorn::ZKLook::releaseDefaultLook (mainLook);
+}
+
+// The host may close the window during a drag. The window never sees the
+// button's release then, and the framework would take the button as still
+// down and swallow the next window's first press as part of the old drag. So
+// a button held over this window is let go of in the framework's books,
+// without an event to the controls that go with the window (the drag's
+// change gesture ends with its attachment, vorn::ParameterAttachments).
+void TessaronAudioProcessorEditor::forgetMouseButtonsHeldInWindow()
+{
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.isDragging() && isParentOf (source.getComponentUnderMouse()))
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 }
 
 //==============================================================================

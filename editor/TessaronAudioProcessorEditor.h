@@ -208,6 +208,7 @@ public:
     SaveMessages saveMessages { *this };
 
 private:
+    void forgetMouseButtonsHeldInWindow();
     void fitHolderWindowToEditor();
     bool holderWindowIsShownWhole();
     void keepScaleStep();

@@ -74,6 +74,10 @@ public:
     // steps so that the plug-in's message thread sees each of them.
     void click (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY);
+    // The same drag without letting go: the button stays down until the next
+    // click or drag, or until the window has closed (as when the host closes
+    // it under the user's hand).
+    void holdDrag (int fromX, int fromY, int toX, int toY);
     // Moves the pointer there, also outside the window.
     void movePointer (int x, int y) { moveMouse (x, y); }
 
@@ -108,4 +112,5 @@ private:
     // Written by the plug-in's message thread when it asks for a new size.
     std::atomic<int> width { 0 };
     std::atomic<int> height { 0 };
+    bool buttonHeld = false;
 };

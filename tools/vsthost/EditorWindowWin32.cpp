@@ -112,6 +112,10 @@ EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer) : host (hostTo
 EditorWindow::~EditorWindow()
 {
     host.dispatch (effEditClose);
+
+    if (buttonHeld)
+        sendMouseInput (MOUSEEVENTF_LEFTUP);
+
     DestroyWindow (asWindow (window));
     dispatchWindowMessages();
 }
@@ -210,6 +214,7 @@ void EditorWindow::moveMouse (int x, int y)
 void EditorWindow::pressButton (bool down)
 {
     sendMouseInput (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    buttonHeld = down;
     idle (mouseStepPause);
 }
 

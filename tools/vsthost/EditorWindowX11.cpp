@@ -141,6 +141,12 @@ EditorWindow::~EditorWindow()
     host.dispatch (effEditClose);
     host.onSizeWindow = nullptr;
 
+    if (buttonHeld)
+    {
+        XTestFakeButtonEvent (asDisplay (display), 1, False, CurrentTime);
+        XFlush (asDisplay (display));
+    }
+
     if (lateDisplay != nullptr)
         XCloseDisplay (asDisplay (lateDisplay));
 
@@ -246,6 +252,7 @@ void EditorWindow::pressButton (bool down)
     auto* d = asDisplay (display);
     XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
     XFlush (d);
+    buttonHeld = down;
     idle (mouseStepPause);
 }
 

@@ -6,10 +6,26 @@ ParameterAttachments::ParameterAttachments (juce::AudioProcessorValueTreeState* 
 
 // Each attachment detaches itself from its control and its parameter; the
 // button attachments go first, each array from the last attachment made.
+// Then the gestures of drags still running are ended.
 ParameterAttachments::~ParameterAttachments()
 {
     buttonAttachments.clear();
     sliderAttachments.clear();
+    dragGuards.clear();
+}
+
+ParameterAttachments::OpenDragGuard::OpenDragGuard (juce::Slider& sliderToWatch, juce::RangedAudioParameter& parameterOfSlider)
+    : slider (sliderToWatch), parameter (parameterOfSlider)
+{
+    slider.addListener (this);
+}
+
+ParameterAttachments::OpenDragGuard::~OpenDragGuard()
+{
+    slider.removeListener (this);
+
+    if (dragIsOpen)
+        parameter.endChangeGesture();
 }
 
 void ParameterAttachments::attachButton (juce::Button& button, const juce::String& parameterID)
@@ -27,6 +43,7 @@ void ParameterAttachments::attachSlider (juce::Slider& slider, const juce::Strin
         return;
 
     sliderAttachments.add (new juce::AudioProcessorValueTreeState::SliderAttachment (*state, parameterID, slider));
+    dragGuards.add (new OpenDragGuard (slider, *state->getParameter (parameterID)));
     slider.setComponentID (parameterID);
 }
 
