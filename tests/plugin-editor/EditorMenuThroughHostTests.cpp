@@ -53,10 +53,9 @@ std::pair<int, int> editorSizeAt (float scale)
 // taken twice.
 ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& window, float scaleBefore = 1.0f, double readingSeconds = 3.5)
 {
-    const auto shownWithoutMenus = window.countShownTopLevelWindows();
     const auto menusShow = [&] (int count)
-    { return [&window, shownWithoutMenus, count]
-      { return window.countShownTopLevelWindows() - shownWithoutMenus == count; }; };
+    { return [&window, count]
+      { return window.countShownPopupWindows() == count; }; };
     const auto sizeBefore = editorSizeAt (scaleBefore);
     const auto stepReachedTheWindows = [&]
     { return window.requestedWidth() != sizeBefore.first || window.pluginWindowSize() != sizeBefore; };

@@ -88,9 +88,9 @@ public:
     // with the press, before the plug-in has acted on it; X11 only.
     void tapKey (unsigned long keysym);
 
-    // How many top-level windows the screen shows: the plug-in's menus add
-    // theirs; X11 only.
-    int countShownTopLevelWindows() const;
+    // How many pop-up windows the screen shows (top-level windows that the
+    // window manager leaves alone, such as the plug-in's menus); X11 only.
+    int countShownPopupWindows() const;
 
     // The X11 window id, or the Win32 window handle.
     std::uintptr_t windowId() const { return window; }

@@ -228,7 +228,7 @@ void EditorWindow::tapKey (unsigned long keysym)
     pressKey (keysym);
 }
 
-int EditorWindow::countShownTopLevelWindows() const
+int EditorWindow::countShownPopupWindows() const
 {
-    throw VstHost::Error ("top-level windows are counted only by the Linux host");
+    throw VstHost::Error ("pop-up windows are counted only by the Linux host");
 }

@@ -273,7 +273,7 @@ void EditorWindow::tapKey (unsigned long keysym)
     idle (mouseStepPause);
 }
 
-int EditorWindow::countShownTopLevelWindows() const
+int EditorWindow::countShownPopupWindows() const
 {
     auto* d = asDisplay (display);
     int shown = 0;
@@ -282,7 +282,7 @@ int EditorWindow::countShownTopLevelWindows() const
     {
         XWindowAttributes attributes {};
 
-        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable)
+        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable && attributes.override_redirect)
             ++shown;
     }
 
