@@ -6,6 +6,9 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
+#include <cstdlib>
+#include <optional>
+
 namespace
 {
 ::Display* asDisplay (void* display) { return static_cast<::Display*> (display); }
