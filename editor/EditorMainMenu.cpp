@@ -156,10 +156,72 @@ void TessaronAudioProcessorEditor::saveCurrentStateAsDefault()
 }
 
 //==============================================================================
+namespace
+{
+// How long the host has to make room for a new window size: about two
+// seconds of the editor's timer. Hosts that take the size do so within a
+// few of its ticks, also those that answer late.
+constexpr int scaleStepTicks = 34;
+} // namespace
+
 void TessaronAudioProcessorEditor::applyScaleStep (float newScale)
 {
-    processor.setUIScale (newScale);
+    // While a step waits, the host's window still fits the scale before it.
+    const auto fittingScale = scaleStepOnTrial ? scaleStepOnTrial->fittingScale : processor.uiScale;
+
+    processor.uiScale = newScale;
     applyUIScale();
+
+    scaleStepOnTrial = ScaleStepOnTrial { fittingScale, scaleStepTicks };
+    checkScaleStep();
+}
+
+void TessaronAudioProcessorEditor::checkScaleStep()
+{
+    if (! scaleStepOnTrial)
+        return;
+
+    if (hostShowsWholeWindow())
+        keepScaleStep();
+    else if (--scaleStepOnTrial->ticksLeft <= 0)
+        takeBackScaleStep();
+}
+
+void TessaronAudioProcessorEditor::keepScaleStep()
+{
+    scaleStepOnTrial.reset();
+    windowVisibility.reset();
+    processor.setUIScale (processor.uiScale);
+
+    // The host's windows may have grown after the step's first paint, which
+    // then did not reach the screen where they still were too small.
+    if (auto* holder = getParentComponent())
+        holder->repaint();
+}
+
+// The host did not take the new size: the window goes back to the scale
+// that it fits, and the refused one is not stored.
+void TessaronAudioProcessorEditor::takeBackScaleStep()
+{
+    processor.uiScale = scaleStepOnTrial->fittingScale;
+    scaleStepOnTrial.reset();
+    windowVisibility.reset();
+    applyUIScale();
+}
+
+// The window that holds the editor is the plug-in client's, on the desktop
+// inside the host's windows; an editor without one has nothing to wait for.
+bool TessaronAudioProcessorEditor::holderWindowIsShownWhole()
+{
+    auto* holder = getParentComponent();
+
+    if (holder == nullptr || ! holder->isOnDesktop())
+        return true;
+
+    if (windowVisibility == nullptr)
+        windowVisibility = std::make_unique<EmbeddedWindowVisibility>();
+
+    return windowVisibility->isShownWhole (*holder);
 }
 
 void TessaronAudioProcessorEditor::resetScale()

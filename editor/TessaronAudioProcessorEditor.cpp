@@ -98,7 +98,13 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     // to still stands.
     closeDialogs();
     stopTimer();
+    forgetMouseButtonsHeldInWindow();
     processor.selectedPart = selectedPart;
+
+    // A scale step that still waits for the host is not taken into the next
+    // window.
+    if (scaleStepOnTrial)
+        processor.uiScale = scaleStepOnTrial->fittingScale;
 
     // A program change that still waits for this window is carried out by
     // the next audio block.
@@ -120,6 +126,19 @@ void TessaronAudioProcessorEditor::closeDialogs()
     for (int part = 0; part < tabs.getNumTabs(); ++part)
         if (auto* panel = dynamic_cast<SynthEngineComponent*> (tabs.getTabContentComponent (part)))
             panel->closeDialogs();
+}
+
+// The host may close the window during a drag. The window never sees the
+// button's release then, and the framework would take the button as still
+// down and swallow the next window's first press as part of the old drag. So
+// a button held over this window is let go of in the framework's books,
+// without an event to the controls that go with the window (the drag's
+// change gesture ends with its attachment, vorn::SliderAttachment).
+void TessaronAudioProcessorEditor::forgetMouseButtonsHeldInWindow()
+{
+    for (const auto& source : juce::Desktop::getInstance().getMouseSources())
+        if (source.isDragging() && isParentOf (source.getComponentUnderMouse()))
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons();
 }
 
 //==============================================================================
@@ -266,6 +285,14 @@ void TessaronAudioProcessorEditor::applyUIScale()
 // the editor cut off. So the holder takes the new size at once, and only the
 // new size is left to apply. Where the client resizes its window itself,
 // this changes nothing.
+//
+// Then the holder is painted whole. The framework repaints a resized
+// component before its native window takes the new size, and a window's
+// repaints stop at its size, so the part that a step adds is left to the X
+// server's expose events. Those the framework may never handle: it reads X
+// events when its connection has new data, and a question that it asks the
+// X server meanwhile (several come with a resize) takes them off the
+// connection, where they wait unhandled until the pointer moves.
 void TessaronAudioProcessorEditor::fitHolderWindowToEditor()
 {
     auto* holder = getParentComponent();
@@ -277,6 +304,8 @@ void TessaronAudioProcessorEditor::fitHolderWindowToEditor()
 
     if (holder->getWidth() != wanted.getWidth() || holder->getHeight() != wanted.getHeight())
         holder->setSize (wanted.getWidth(), wanted.getHeight());
+
+    holder->repaint();
 }
 
 void TessaronAudioProcessorEditor::resized()
@@ -478,6 +507,7 @@ void TessaronAudioProcessorEditor::setParameterNormalised (const juce::String& p
 //==============================================================================
 void TessaronAudioProcessorEditor::timerCallback()
 {
+    checkScaleStep();
     performPendingPresetLoad();
     updateOutputValueText();
     updateRoutingText();

@@ -3,6 +3,7 @@
 #include "editor/ChannelStrip.h"
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
+#include "editor/EmbeddedWindowVisibility.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 #include "vorn/core/DesktopOpener.h"
 #include "vorn/core/FileBrowsingList.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The plug-in window: the selected part's sound panel on top, the twelve
 // channel strips, the bar of buttons with the output amplitude, and the
@@ -155,12 +157,18 @@ public:
     void fillMainMenu (juce::PopupMenu& menu);
     void handleMainMenuResult (int result);
 
-    // The UI scale items: a scale given to the window and stored, or the
-    // original size.
+    // The UI scale items: a scale given to the window, or the original size.
+    // A step is stored once the host has made room for the window's new size
+    // and taken back when it has not within a couple of seconds
+    // (checkScaleStep), so that the window never stays cut off and never
+    // opens at a size that the host refused.
     void applyScaleStep (float newScale);
     void resetScale();
     void raiseScaleTo (float newScale);
     void lowerScaleTo (float newScale);
+    // Called by the timer: keeps or takes back the step that waits.
+    void checkScaleStep();
+    bool isScaleStepWaiting() const { return scaleStepOnTrial.has_value(); }
     void initialiseParameters();
     void saveCurrentStateAsDefault();
 
@@ -211,6 +219,11 @@ public:
     std::function<void (const juce::File&)> revealFile = [this] (const juce::File& file)
     { desktop.revealInFileBrowser (file); };
 
+    // Whether the user sees the whole window that holds the editor: false
+    // while the host has not (yet) made room for a new size. Tests replace
+    // it.
+    std::function<bool()> hostShowsWholeWindow = [this] { return holderWindowIsShownWhole(); };
+
     // The question before a preset save replaces a file, and the message
     // when a preset or the default preset could not be written.
     vorn::SaveMessages saveMessages { this };
@@ -219,7 +232,11 @@ public:
     vorn::FileDialog presetDialog { this };
 
 private:
+    void forgetMouseButtonsHeldInWindow();
     void fitHolderWindowToEditor();
+    bool holderWindowIsShownWhole();
+    void keepScaleStep();
+    void takeBackScaleStep();
     void buildPart (int part);
     void addTopBar();
     void addOutAmp();
@@ -239,6 +256,17 @@ private:
     // The meter opacity of each strip when it was last painted, so that the
     // timer repaints only the strips whose meter changed.
     std::array<juce::uint8, numParts> paintedMeterAlpha {};
+
+    // A UI scale step that waits for the host to make room for it: the scale
+    // before it (the one the host's window fits) and the timer ticks left.
+    struct ScaleStepOnTrial
+    {
+        float fittingScale;
+        int ticksLeft;
+    };
+
+    std::optional<ScaleStepOnTrial> scaleStepOnTrial;
+    std::unique_ptr<EmbeddedWindowVisibility> windowVisibility; // while a step waits
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };

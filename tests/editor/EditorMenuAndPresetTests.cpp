@@ -151,6 +151,61 @@ TEST_F (MainMenu, ScaleStepsInSinglePrecisionWithTruncatedPercent)
     EXPECT_EQ (editor->getBounds(), bounds);
 }
 
+// A step waits for the host to make room for the new size: it is stored once
+// the whole window shows, and taken back, unstored, when it does not show
+// within the time given (the timer's ticks). Closing the window while a step
+// waits takes it back too, so that the next window does not open at a size
+// the host never took.
+TEST_F (MainMenu, ScaleStepIsStoredOnlyOnceTheHostShowsTheWholeWindow)
+{
+    const auto storedScale = [this]
+    { return (float) processor->preferences->getDoubleValue ("UI_Scale", 1.0); };
+    auto hostShowsWholeWindow = false;
+    editor->hostShowsWholeWindow = [&] { return hostShowsWholeWindow; };
+
+    const auto tick = [this] (int times)
+    {
+        for (int i = 0; i < times; ++i)
+            editor->timerCallback();
+    };
+
+    // Refused: two steps while the host does not answer, then back to the
+    // scale before the first of them.
+    editor->handleMainMenuResult (Editor::scaleUpTenItem);
+    editor->handleMainMenuResult (Editor::scaleUpTenItem);
+    EXPECT_EQ (editor->getWidth(), (int) (1.2f * 860.0f));
+    EXPECT_TRUE (editor->isScaleStepWaiting());
+    EXPECT_EQ (storedScale(), 1.0f);
+    tick (30);
+    EXPECT_TRUE (editor->isScaleStepWaiting());
+    tick (10);
+    EXPECT_FALSE (editor->isScaleStepWaiting());
+    EXPECT_EQ (processor->uiScale, 1.0f);
+    EXPECT_EQ (editor->getWidth(), 860);
+    EXPECT_TRUE (editor->content.getTransform().isIdentity());
+    EXPECT_EQ (storedScale(), 1.0f);
+
+    // Taken a few ticks later: stored.
+    editor->handleMainMenuResult (Editor::scaleUpQuarterItem);
+    tick (3);
+    hostShowsWholeWindow = true;
+    tick (1);
+    EXPECT_FALSE (editor->isScaleStepWaiting());
+    EXPECT_EQ (processor->uiScale, 1.25f);
+    EXPECT_EQ (storedScale(), 1.25f);
+    EXPECT_EQ (editor->getWidth(), 1075);
+
+    // Closed while a step waits: the next window opens at the stored scale.
+    hostShowsWholeWindow = false;
+    editor->handleMainMenuResult (Editor::scaleUpTenItem);
+    EXPECT_EQ (processor->uiScale, 1.35f);
+    editor.reset();
+    EXPECT_EQ (processor->uiScale, 1.25f);
+    EXPECT_EQ (storedScale(), 1.25f);
+    editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+    EXPECT_EQ (editor->getWidth(), 1075);
+}
+
 TEST_F (MainMenu, TitleLinesAndDismissingDoNothing)
 {
     scrambleParameters (2);

@@ -1,7 +1,7 @@
 // The main menu of the plug-in's editor, opened in our test host's window
-// with real mouse and keyboard input: a UI scale step resizes the editor, and
-// the windows follow it however the host answers the request for another
-// size (audioMasterSizeWindow).
+// with real mouse and keyboard input: a UI scale step resizes the editor and
+// paints the whole window; it is kept where the host makes room for the new
+// size (audioMasterSizeWindow) and taken back where it does not.
 
 #include "EditorWindow.h"
 #include "StoredPreferences.h"
@@ -32,26 +32,35 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
     return check();
 }
 
-// The cog of the preset bar, then "UI SCALE" and its "+10%", each key sent
-// once its menu shows. The pointer rests where nothing of the editor
-// reacts to it, and the user reads the sub-menu for a few seconds: the
-// editor, unpainted for that long, lets go of its drawing buffer, so that
-// the step's paint is the first one after it.
-//
-// Keys sent to the menus under Xvfb are now and then lost, and a menu
-// closes itself when the window loses the focus for a moment. Until "+10%"
-// is chosen the menus are closed and opened again; Return is pressed again
-// only while the sub-menu still shows, so the step is never taken twice.
-::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& window)
+// The editor's size at a UI scale, as the editor computes it in single
+// precision.
+std::pair<int, int> editorSizeAt (float scale)
 {
-    const auto shownWithoutMenus = window.countShownTopLevelWindows();
-    const auto menusShow = [&] (int count)
-    { return [&window, shownWithoutMenus, count]
-      { return window.countShownTopLevelWindows() - shownWithoutMenus == count; }; };
-    const auto stepReachedTheWindows = [&]
-    { return window.requestedWidth() != originalSize.first || window.pluginWindowSize() != originalSize; };
+    return { (int) (scale * (float) originalSize.first), (int) (scale * (float) originalSize.second) };
+}
 
-    for (int attempt = 0; attempt < 5; ++attempt)
+// The cog of the preset bar at the editor's current scale, then "UI SCALE"
+// and its "+10%", each key sent once its menu shows. The pointer rests where
+// nothing of the editor reacts to it, and the user reads the sub-menu for a
+// while: after a few seconds the editor, unpainted for that long, lets go of
+// its drawing buffer, so that the step's paint is the first one after it.
+//
+// Keys sent to the menus under Xvfb are now and then lost, more often on a
+// busy machine, and a menu closes itself when the window loses the focus for
+// a moment. Right is pressed again while the sub-menu does not show, and
+// until "+10%" is chosen the menus are closed and opened again; Return is
+// pressed again only while the sub-menu still shows, so the step is never
+// taken twice.
+::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& window, float scaleBefore = 1.0f, double readingSeconds = 3.5)
+{
+    const auto menusShow = [&] (int count)
+    { return [&window, count]
+      { return window.countShownPopupWindows() == count; }; };
+    const auto sizeBefore = editorSizeAt (scaleBefore);
+    const auto stepReachedTheWindows = [&]
+    { return window.requestedWidth() != sizeBefore.first || window.pluginWindowSize() != sizeBefore; };
+
+    for (int attempt = 0; attempt < 8; ++attempt)
     {
         for (int escape = 0; escape < 3 && ! menusShow (0)(); ++escape)
         {
@@ -59,7 +68,7 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
             idleUntil (window, menusShow (0), 1.0);
         }
 
-        window.click (660, 599);
+        window.click ((int) (660.0f * scaleBefore), (int) (599.0f * scaleBefore));
 
         if (! idleUntil (window, menusShow (1), 3.0))
             continue;
@@ -67,17 +76,23 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
         window.idle (0.4);
         window.movePointer (5, 5);
 
-        for (const auto key : { downKey, downKey, downKey, rightKey })
+        for (const auto key : { downKey, downKey, downKey })
             window.pressKey (key);
 
-        if (! idleUntil (window, menusShow (2), 3.0))
+        for (int press = 0; press < 3 && menusShow (1)(); ++press)
+        {
+            window.pressKey (rightKey);
+            idleUntil (window, menusShow (2), 2.0);
+        }
+
+        if (! menusShow (2)())
             continue;
 
-        window.idle (3.5);
+        window.idle (readingSeconds);
 
         for (int press = 0; press < 3 && menusShow (2)(); ++press)
         {
-            window.pressKey (returnKey);
+            window.tapKey (returnKey);
             idleUntil (window, menusShow (0), 2.0);
         }
 
@@ -94,21 +109,24 @@ bool idleUntil (EditorWindow& window, Check check, double seconds)
     return ::testing::AssertionFailure() << "no step was chosen in the menus";
 }
 
-TEST (EditorMenuThroughHost, ScaleStepResizesTheWindowsHoweverTheHostAnswers)
+// A step that the host takes is kept and stored; one that it refuses is
+// taken back within a few seconds, so that the window is never left cut off
+// in the host's, and the next window opens at the scale that fits.
+TEST (EditorMenuThroughHost, ScaleStepIsKeptOnlyWhereTheHostMakesRoom)
 {
     struct Case
     {
         const char* name;
         Answer answer;
-        std::pair<int, int> hostWindowAfter;
+        std::pair<int, int> sizeAfter;
     };
 
+    const std::pair<int, int> stepped { 946, 693 };
     const Case cases[] = {
-        { "at once", Answer::resizeAtOnce, { 946, 693 } },
+        { "at once", Answer::resizeAtOnce, stepped },
         // As Ardour does it, from another connection, whenever its requests
         // reach the X server.
-        { "late, from a second connection", Answer::resizeLateFromSecondConnection, { 946, 693 } },
-        // The host's own window is the host's business; the plug-in's grows.
+        { "late, from a second connection", Answer::resizeLateFromSecondConnection, stepped },
         { "refused", Answer::refuse, originalSize },
     };
 
@@ -116,22 +134,87 @@ TEST (EditorMenuThroughHost, ScaleStepResizesTheWindowsHoweverTheHostAnswers)
     {
         SCOPED_TRACE (c.name);
         storeUIScale ({});
+
+        {
+            VstHost host (TESSARON_PLUGIN_PATH);
+            host.start (44100.0, 512);
+            EditorWindow window (host, c.answer);
+            window.idle (0.3);
+            ASSERT_EQ (window.actualSize(), originalSize);
+            ASSERT_EQ (window.pluginWindowSize(), originalSize);
+
+            ASSERT_TRUE (takeScaleStepUpTenPercent (window));
+
+            EXPECT_TRUE (idleUntil (window, [&]
+                                    { return window.pluginWindowSize() == c.sizeAfter; },
+                                    5.0));
+            // Nothing changes any more.
+            window.idle (3.0);
+            EXPECT_EQ (window.pluginWindowSize(), c.sizeAfter);
+            EXPECT_EQ (window.actualSize(), c.sizeAfter);
+        }
+
+        // The plug-in is closed with its host and made anew, and reads the
+        // scale that was stored.
         VstHost host (TESSARON_PLUGIN_PATH);
         host.start (44100.0, 512);
         EditorWindow window (host, c.answer);
         window.idle (0.3);
-        ASSERT_EQ (window.actualSize(), originalSize);
-        ASSERT_EQ (window.pluginWindowSize(), originalSize);
+        EXPECT_EQ (std::make_pair (window.requestedWidth(), window.requestedHeight()), c.sizeAfter);
+        EXPECT_EQ (window.pluginWindowSize(), c.sizeAfter);
+    }
 
-        ASSERT_TRUE (takeScaleStepUpTenPercent (window));
+    storeUIScale ({});
+}
 
-        EXPECT_EQ (window.pluginWindowSize(), std::make_pair (946, 693));
-        EXPECT_EQ (window.actualSize(), c.hostWindowAfter);
+// The share of pixels that are not black in the part of the window that lies
+// inside the editor's new size and outside its old one. The editor paints
+// nearly all of it: black shows only in the gaps between its panels.
+double paintedShareOfAddedArea (const EditorWindow::Pixels& pixels, std::pair<int, int> before, std::pair<int, int> after)
+{
+    int painted = 0, total = 0;
 
-        if (c.answer != Answer::refuse)
+    for (int y = 0; y < std::min (pixels.height, after.second); ++y)
+    {
+        for (int x = 0; x < std::min (pixels.width, after.first); ++x)
         {
-            EXPECT_EQ (std::make_pair (window.requestedWidth(), window.requestedHeight()), std::make_pair (946, 693));
+            if (x < before.first && y < before.second)
+                continue;
+
+            ++total;
+            painted += (pixels.at (x, y) != 0) ? 1 : 0;
         }
+    }
+
+    return total == 0 ? 0.0 : (double) painted / total;
+}
+
+// After a step the part of the window that the step added is painted at
+// once, without waiting for the pointer to pass over it. Whether the
+// framework paints it by itself depends on the order in which the X events
+// of the resize reach it, so the editor is taken up from 100 % to 200 % a
+// step at a time, and every step's new area is looked at.
+TEST (EditorMenuThroughHost, EveryScaleStepPaintsTheWholeWindow)
+{
+    storeUIScale ({});
+    VstHost host (TESSARON_PLUGIN_PATH);
+    host.start (44100.0, 512);
+    EditorWindow window (host, Answer::resizeAtOnce);
+    window.idle (0.3);
+
+    auto scale = 1.0f;
+
+    for (int step = 0; step < 10; ++step)
+    {
+        ASSERT_TRUE (takeScaleStepUpTenPercent (window, scale, 0.3)) << "step " << step + 1;
+        const auto before = editorSizeAt (scale);
+        scale = std::min (2.0f, scale + 0.1f);
+        const auto after = editorSizeAt (scale);
+        ASSERT_EQ (window.pluginWindowSize(), after) << "step " << step + 1;
+
+        window.idle (1.0);
+        EXPECT_GT (paintedShareOfAddedArea (window.capture(), before, after), 0.8)
+            << "step " << step + 1 << " to " << after.first << "x" << after.second;
     }
 
     storeUIScale ({});

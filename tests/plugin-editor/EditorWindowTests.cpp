@@ -267,6 +267,49 @@ TEST_F (OpenEditor, DragChangesExactlyItsOwnParameter)
     }
 }
 
+// The host closes the window while the user drags a control: the change
+// gesture that the host saw begin ends too, so that the host's touch state
+// of the parameter does not stay latched. A strip knob, a sound panel knob
+// and a random-range slider, each with the window's own attachments.
+TEST_F (OpenEditor, ClosingTheWindowMidDragEndsTheGesture)
+{
+    struct Case
+    {
+        const char* parameter;
+        int x, y, toX, toY;
+    };
+
+    const Case cases[] = {
+        { "D Level", stripLeft (2) + 35, 348, stripLeft (2) + 35, 308 },
+        { "C Cutoff", 219, 126, 219, 86 },
+        { "C Cutoff Probability", 219, 154, 250, 154 },
+    };
+
+    for (const auto& c : cases)
+    {
+        open();
+        const auto before = allParameters (*host);
+        const int began = host->beginEditCount, ended = host->endEditCount;
+
+        window->holdDrag (c.x, c.y, c.toX, c.toY);
+        const auto changed = changedParameters (before, allParameters (*host));
+        ASSERT_EQ (changed, std::vector<int> { parameterIndex (*host, c.parameter) }) << c.parameter;
+        EXPECT_EQ (host->beginEditCount - began, 1) << c.parameter;
+        EXPECT_EQ (host->endEditCount - ended, 0) << c.parameter;
+
+        window.reset();
+        EXPECT_EQ (host->endEditCount - ended, 1) << c.parameter;
+
+        // The next window's first drag is a gesture of its own.
+        reopen();
+        window->drag (c.x, c.y, c.toX, c.toY);
+        EXPECT_EQ (host->beginEditCount - began, 2) << c.parameter;
+        EXPECT_EQ (host->endEditCount - ended, 2) << c.parameter;
+
+        TearDown();
+    }
+}
+
 TEST_F (OpenEditor, HostChangesRedrawTheirControls)
 {
     struct Case

@@ -13,6 +13,7 @@ using UiTestSupport::runMessagesFor;
 using UiTestSupport::runMessagesUntil;
 
 constexpr int alt = juce::ModifierKeys::altModifier;
+constexpr int ctrl = juce::ModifierKeys::ctrlModifier;
 constexpr int leftButton = juce::ModifierKeys::leftButtonModifier;
 constexpr int rightButton = juce::ModifierKeys::rightButtonModifier;
 constexpr int middleButton = juce::ModifierKeys::middleButtonModifier;
@@ -105,16 +106,17 @@ protected:
 
     float cutoff() const { return processor.parameters.getParameter (cutoffID)->getValue(); }
 
-    // Alt-press on the control with the given mouse button, then the rest of
-    // a gesture: a drag, the release, and a second press of a double-click.
+    // A press on the control with the given keys and mouse button, then the
+    // rest of a gesture: a drag, the release, and a second press of a
+    // double-click.
     template <typename Control>
-    void altPressAndDrag (Control& control, int buttonKey)
+    void pressAndDrag (Control& control, int keys, int buttonKey)
     {
-        const auto mods = alt | buttonKey;
+        const auto mods = keys | buttonKey;
         control.mouseDown (mouseEventOn (control, mods));
         control.mouseDrag (mouseEventOn (control, mods, 1, { 0.0f, -60.0f }));
-        control.mouseUp (mouseEventOn (control, alt, 1, { 0.0f, -60.0f }));
-        control.mouseDoubleClick (mouseEventOn (control, alt, 2));
+        control.mouseUp (mouseEventOn (control, keys, 1, { 0.0f, -60.0f }));
+        control.mouseDoubleClick (mouseEventOn (control, keys, 2));
     }
 
     TessaronAudioProcessor processor;
@@ -128,8 +130,9 @@ protected:
 };
 
 // Learn through the menu, a controller then moves the parameter through the
-// block; forget through the menu, and the controller moves it no more.
-TEST_F (MidiLearnWindowTest, AltPressLearnsAndForgetsABindingThroughTheMenu)
+// block; forget through the menu (opened the other way, with Ctrl and the
+// right button), and the controller moves it no more.
+TEST_F (MidiLearnWindowTest, MappingPressLearnsAndForgetsABindingThroughTheMenu)
 {
     sendController (20, 10); // the last controller received
 
@@ -146,7 +149,7 @@ TEST_F (MidiLearnWindowTest, AltPressLearnsAndForgetsABindingThroughTheMenu)
     EXPECT_TRUE (runMessagesUntil ([this]
                                    { return knob->getValue() == knob->getMaximum(); }));
 
-    knob->mouseDown (mouseEventOn (*knob, alt | leftButton));
+    knob->mouseDown (mouseEventOn (*knob, ctrl | rightButton));
     ASSERT_TRUE (runMessagesUntil (menuIsOpen));
     chooseMenuItem (vorn::MIDITarget::clearCCMappingItem);
 
@@ -156,11 +159,12 @@ TEST_F (MidiLearnWindowTest, AltPressLearnsAndForgetsABindingThroughTheMenu)
     EXPECT_EQ (cutoff(), 1.0f);
 }
 
-// Any mouse button with Alt opens the menu and nothing else: the knob keeps
-// its value (the framework's attachment would reset it to the default on an
-// Alt-click or a double-click), the switch keeps its state, and dismissing
-// the menu sets no request.
-TEST_F (MidiLearnWindowTest, AltPressOpensOnlyTheMenu)
+// Any mouse button with Alt, and the right button with Ctrl (for desktops
+// that take Alt with a mouse button for themselves), open the menu and
+// nothing else: the knob keeps its value (the framework's attachment would
+// reset it to the default on an Alt-click or a double-click), the switch
+// keeps its state, and dismissing the menu sets no request.
+TEST_F (MidiLearnWindowTest, MappingPressOpensOnlyTheMenu)
 {
     processor.parameters.getParameter (cutoffID)->setValueNotifyingHost (0.8f);
     ASSERT_TRUE (runMessagesUntil ([this]
@@ -168,14 +172,16 @@ TEST_F (MidiLearnWindowTest, AltPressOpensOnlyTheMenu)
     const auto knobValue = knob->getValue();
     const auto switchState = button->getToggleState();
 
-    for (const auto buttonKey : { leftButton, rightButton, middleButton })
+    const std::pair<int, int> mappingPresses[] = { { alt, leftButton }, { alt, rightButton }, { alt, middleButton }, { ctrl, rightButton } };
+
+    for (const auto& [keys, buttonKey] : mappingPresses)
     {
-        altPressAndDrag (*knob, buttonKey);
-        ASSERT_TRUE (runMessagesUntil (menuIsOpen));
+        pressAndDrag (*knob, keys, buttonKey);
+        ASSERT_TRUE (runMessagesUntil (menuIsOpen)) << keys << " " << buttonKey;
         dismissMenu();
 
-        altPressAndDrag (*button, buttonKey);
-        ASSERT_TRUE (runMessagesUntil (menuIsOpen));
+        pressAndDrag (*button, keys, buttonKey);
+        ASSERT_TRUE (runMessagesUntil (menuIsOpen)) << keys << " " << buttonKey;
         dismissMenu();
     }
 
@@ -187,13 +193,18 @@ TEST_F (MidiLearnWindowTest, AltPressOpensOnlyTheMenu)
     EXPECT_EQ (processor.ccMapper.getNumBindings(), 0);
 }
 
-// A plain right click is an ordinary press, and an Alt-press on a control
-// bound to no parameter too: no menu.
-TEST_F (MidiLearnWindowTest, PlainRightClickOrUnboundControlOpensNoMenu)
+// A plain right click is an ordinary press, a left click with Ctrl too, and
+// an Alt-press on a control bound to no parameter too: no menu.
+TEST_F (MidiLearnWindowTest, OrdinaryPressesOpenNoMenu)
 {
     const auto press = mouseEventOn (*knob, rightButton);
     knob->mouseDown (press);
     knob->mouseUp (press);
+
+    const auto ctrlClick = mouseEventOn (*button, ctrl | leftButton);
+    button->mouseDown (ctrlClick);
+    button->mouseUp (ctrlClick);
+    EXPECT_TRUE (button->getToggleState()); // the ordinary press clicked it
 
     button->parameterID = {};
     const auto altPress = mouseEventOn (*button, alt | leftButton);
@@ -202,6 +213,6 @@ TEST_F (MidiLearnWindowTest, PlainRightClickOrUnboundControlOpensNoMenu)
 
     runMessagesFor (300);
     EXPECT_FALSE (menuIsOpen());
-    EXPECT_TRUE (button->getToggleState()); // the ordinary press clicked it
+    EXPECT_FALSE (button->getToggleState()); // clicked once more
 }
 } // namespace

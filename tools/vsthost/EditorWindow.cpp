@@ -13,6 +13,12 @@ void EditorWindow::click (int x, int y)
 
 void EditorWindow::drag (int fromX, int fromY, int toX, int toY)
 {
+    holdDrag (fromX, fromY, toX, toY);
+    pressButton (false);
+}
+
+void EditorWindow::holdDrag (int fromX, int fromY, int toX, int toY)
+{
     constexpr int steps = 8;
 
     moveMouse (fromX, fromY);
@@ -20,6 +26,4 @@ void EditorWindow::drag (int fromX, int fromY, int toX, int toY)
 
     for (int step = 1; step <= steps; ++step)
         moveMouse (fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
-
-    pressButton (false);
 }

@@ -74,16 +74,23 @@ public:
     // steps so that the plug-in's message thread sees each of them.
     void click (int x, int y);
     void drag (int fromX, int fromY, int toX, int toY);
+    // The same drag without letting go: the button stays down until the next
+    // click or drag, or until the window has closed (as when the host closes
+    // it under the user's hand).
+    void holdDrag (int fromX, int fromY, int toX, int toY);
     // Moves the pointer there, also outside the window.
     void movePointer (int x, int y) { moveMouse (x, y); }
 
     // Presses and releases a key (an X keysym, such as XK_Down) where the
     // keyboard focus is; X11 only.
     void pressKey (unsigned long keysym);
+    // The same as a quick tap: the release reaches the X server together
+    // with the press, before the plug-in has acted on it; X11 only.
+    void tapKey (unsigned long keysym);
 
-    // How many top-level windows the screen shows: the plug-in's menus add
-    // theirs; X11 only.
-    int countShownTopLevelWindows() const;
+    // How many pop-up windows the screen shows (top-level windows that the
+    // window manager leaves alone, such as the plug-in's menus); X11 only.
+    int countShownPopupWindows() const;
 
     // Whether a window of that name shows that belongs to this window (its
     // WM_TRANSIENT_FOR is this window), as the plug-in's dialogs do; X11
@@ -114,4 +121,5 @@ private:
     // Written by the plug-in's message thread when it asks for a new size.
     std::atomic<int> width { 0 };
     std::atomic<int> height { 0 };
+    bool buttonHeld = false;
 };

@@ -112,6 +112,10 @@ EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer) : host (hostTo
 EditorWindow::~EditorWindow()
 {
     host.dispatch (effEditClose);
+
+    if (buttonHeld)
+        sendMouseInput (MOUSEEVENTF_LEFTUP);
+
     DestroyWindow (asWindow (window));
     dispatchWindowMessages();
 }
@@ -210,6 +214,7 @@ void EditorWindow::moveMouse (int x, int y)
 void EditorWindow::pressButton (bool down)
 {
     sendMouseInput (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    buttonHeld = down;
     idle (mouseStepPause);
 }
 
@@ -218,9 +223,14 @@ void EditorWindow::pressKey (unsigned long)
     throw VstHost::Error ("key presses are sent only by the Linux host");
 }
 
-int EditorWindow::countShownTopLevelWindows() const
+void EditorWindow::tapKey (unsigned long keysym)
 {
-    throw VstHost::Error ("top-level windows are counted only by the Linux host");
+    pressKey (keysym);
+}
+
+int EditorWindow::countShownPopupWindows() const
+{
+    throw VstHost::Error ("pop-up windows are counted only by the Linux host");
 }
 
 bool EditorWindow::showsDialogNamed (const std::string&) const

@@ -39,6 +39,12 @@ std::vector<Window> childrenOf (::Display* display, Window parent)
     return result;
 }
 
+void fakeKey (::Display* display, unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent (display, XKeysymToKeycode (display, static_cast<KeySym> (keysym)), down ? True : False, CurrentTime);
+    XFlush (display);
+}
+
 // Screenshot files go through ImageMagick; the path is quoted for the shell.
 std::string quoted (const std::string& text)
 {
@@ -85,6 +91,12 @@ EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer answer) : host 
     window = XCreateSimpleWindow (d, RootWindow (d, screen), 0, 0, static_cast<unsigned> (width), static_cast<unsigned> (height),
                                   0, BlackPixel (d, screen), BlackPixel (d, screen));
     XStoreName (d, window, "tessaron-host");
+
+    // In the screen's top left corner, so that the window has room to grow
+    // on the screen whatever the window manager's placement.
+    XSizeHints hints {};
+    hints.flags = PPosition;
+    XSetWMNormalHints (d, window, &hints);
     XSelectInput (d, window, StructureNotifyMask);
     XMapWindow (d, window);
 
@@ -129,6 +141,12 @@ EditorWindow::~EditorWindow()
 {
     host.dispatch (effEditClose);
     host.onSizeWindow = nullptr;
+
+    if (buttonHeld)
+    {
+        XTestFakeButtonEvent (asDisplay (display), 1, False, CurrentTime);
+        XFlush (asDisplay (display));
+    }
 
     if (lateDisplay != nullptr)
         XCloseDisplay (asDisplay (lateDisplay));
@@ -235,23 +253,28 @@ void EditorWindow::pressButton (bool down)
     auto* d = asDisplay (display);
     XTestFakeButtonEvent (d, 1, down ? True : False, CurrentTime);
     XFlush (d);
+    buttonHeld = down;
     idle (mouseStepPause);
 }
 
 void EditorWindow::pressKey (unsigned long keysym)
 {
-    auto* d = asDisplay (display);
-    const auto keycode = XKeysymToKeycode (d, static_cast<KeySym> (keysym));
-
-    for (const auto down : { True, False })
+    for (const auto down : { true, false })
     {
-        XTestFakeKeyEvent (d, keycode, down, CurrentTime);
-        XFlush (d);
+        fakeKey (asDisplay (display), keysym, down);
         idle (mouseStepPause);
     }
 }
 
-int EditorWindow::countShownTopLevelWindows() const
+void EditorWindow::tapKey (unsigned long keysym)
+{
+    for (const auto down : { true, false })
+        fakeKey (asDisplay (display), keysym, down);
+
+    idle (mouseStepPause);
+}
+
+int EditorWindow::countShownPopupWindows() const
 {
     auto* d = asDisplay (display);
     int shown = 0;
@@ -260,7 +283,7 @@ int EditorWindow::countShownTopLevelWindows() const
     {
         XWindowAttributes attributes {};
 
-        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable)
+        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable && attributes.override_redirect)
             ++shown;
     }
 

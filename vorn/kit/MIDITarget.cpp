@@ -40,9 +40,14 @@ void MIDITarget::handleMappingMenuResult (int result)
     sendChangeMessage();
 }
 
+bool MIDITarget::isMappingPress (const juce::ModifierKeys& mods)
+{
+    return mods.isAltDown() || (mods.isCtrlDown() && mods.isRightButtonDown());
+}
+
 bool MIDITarget::takeMappingPress (const juce::MouseEvent& event)
 {
-    inMappingPress = event.mods.isAltDown() && parameterID.isNotEmpty();
+    inMappingPress = isMappingPress (event.mods) && parameterID.isNotEmpty();
 
     if (inMappingPress)
         showMappingMenu();

@@ -4,10 +4,11 @@
 
 namespace vorn
 {
-// The user's end of MIDI learn, mixed into parameter controls: an Alt-press
-// offers "ASSIGN TO LAST CC" and "CLEAR CC MAPPING"; the choice is recorded as
-// a request and announced by an asynchronous change message. The listener
-// (CCMapperUIManager) serves the requests and clears them. Message thread only.
+// The user's end of MIDI learn, mixed into parameter controls: an Alt-press,
+// or a right click with Ctrl held, offers "ASSIGN TO LAST CC" and "CLEAR CC
+// MAPPING"; the choice is recorded as a request and announced by an
+// asynchronous change message. The listener (CCMapperUIManager) serves the
+// requests and clears them. Message thread only.
 class MIDITarget : public juce::ChangeBroadcaster
 {
 public:
@@ -31,12 +32,17 @@ public:
     // change message; 0 (dismissed) or any other number does nothing.
     void handleMappingMenuResult (int result);
 
-    // The control calls this at every mouse-down. An Alt-press (any mouse
-    // button) on a control bound to a parameter opens the mapping menu and
-    // gives true: that press, its drags, its release and a double-click it
-    // completes belong to the menu and must not reach the control's base
-    // class (a slider would reset itself to its default on Alt-click).
+    // The control calls this at every mouse-down. A mapping press on a
+    // control bound to a parameter opens the mapping menu and gives true:
+    // that press, its drags, its release and a double-click it completes
+    // belong to the menu and must not reach the control's base class (a
+    // slider would reset itself to its default on Alt-click).
     bool takeMappingPress (const juce::MouseEvent& event);
+
+    // A press with Alt held (any mouse button), or a right click with Ctrl
+    // held: many Linux desktops take Alt with a mouse button for moving and
+    // resizing windows, so that press may never reach the control.
+    static bool isMappingPress (const juce::ModifierKeys& mods);
 
     // True from the mouse-down of a mapping press until the next mouse-down.
     bool isInMappingPress() const { return inMappingPress; }

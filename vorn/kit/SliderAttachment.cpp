@@ -58,6 +58,11 @@ SliderAttachment::SliderAttachment (juce::RangedAudioParameter& parameterToAttac
 SliderAttachment::~SliderAttachment()
 {
     slider.removeListener (this);
+
+    // The slider never tells the end of a drag cut short: the window is
+    // going, so the end is no edit of the user's.
+    if (dragIsOpen)
+        attachment.endGesture();
 }
 
 void SliderAttachment::showValue (float newValue)
@@ -78,12 +83,14 @@ void SliderAttachment::sliderValueChanged (juce::Slider*)
 void SliderAttachment::sliderDragStarted (juce::Slider*)
 {
     const ControlEdits::Scope edit (edits, parameter);
+    dragIsOpen = true;
     attachment.beginGesture();
 }
 
 void SliderAttachment::sliderDragEnded (juce::Slider*)
 {
     const ControlEdits::Scope edit (edits, parameter);
+    dragIsOpen = false;
     attachment.endGesture();
 }
 } // namespace vorn

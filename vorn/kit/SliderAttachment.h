@@ -11,7 +11,9 @@ namespace vorn
 // value, and a drag on it is one change gesture of the parameter. Each write
 // it makes (the gesture's begin and end, and every value) is told to the
 // given ControlEdits while it is made, so that the owner of the parameters
-// knows it for the user's. Message thread.
+// knows it for the user's. A drag still running when the attachment goes (the
+// window closes under the user's hand) has its gesture ended, so that the
+// host sees the end of every gesture it saw begin. Message thread.
 class SliderAttachment : private juce::Slider::Listener
 {
 public:
@@ -32,5 +34,6 @@ private:
     ControlEdits* const edits;
     juce::ParameterAttachment attachment;
     bool showingValue = false;
+    bool dragIsOpen = false;
 };
 } // namespace vorn

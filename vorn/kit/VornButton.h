@@ -4,8 +4,9 @@
 
 namespace vorn
 {
-// An on/off text button that takes part in MIDI learn: an Alt-press opens the
-// mapping menu and never presses the button.
+// An on/off text button that takes part in MIDI learn: a mapping press (Alt,
+// or Ctrl with the right button) opens the mapping menu and never presses the
+// button.
 class VornButton : public juce::TextButton,
                    public MIDITarget
 {

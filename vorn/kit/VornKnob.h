@@ -4,9 +4,9 @@
 
 namespace vorn
 {
-// A rotary knob that takes part in MIDI learn: an Alt-press opens the mapping
-// menu and never turns the knob. It repaints from a cached image until it
-// changes.
+// A rotary knob that takes part in MIDI learn: a mapping press (Alt, or Ctrl
+// with the right button) opens the mapping menu and never turns the knob. It
+// repaints from a cached image until it changes.
 class VornKnob : public juce::Slider,
                  public MIDITarget
 {

@@ -129,4 +129,47 @@ TEST_F (ParameterAttachmentsTest, DestroyingTheHolderDetachesEveryControl)
     UiTestSupport::runMessagesFor (50);
     EXPECT_EQ (knob->getValue(), knobBefore);
 }
+
+// Counts the change gestures that begin and end on one parameter, as the
+// host hears of them.
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begun : ended); }
+
+    int begun = 0, ended = 0;
+};
+
+// A holder destroyed during a drag (the window closes under the user's hand)
+// ends the drag's change gesture; one destroyed after the drag ended sends
+// no second end.
+TEST_F (ParameterAttachmentsTest, DestroyingTheHolderMidDragEndsTheGesture)
+{
+    for (const bool releasedFirst : { false, true })
+    {
+        auto knob = vorn::createKnob (juce::Colours::red);
+        knob->setBounds (0, 0, 40, 40);
+        GestureCounter gestures;
+        parameter (cutoffID).addListener (&gestures);
+
+        {
+            vorn::ParameterAttachments attachments (&processor.parameters);
+            attachments.attachSlider (*knob, cutoffID);
+
+            const auto held = juce::ModifierKeys::leftButtonModifier;
+            knob->mouseDown (mouseEventOn (*knob, held));
+            knob->mouseDrag (mouseEventOn (*knob, held, 1, { 0.0f, -20.0f }));
+            EXPECT_EQ (gestures.begun, 1);
+
+            if (releasedFirst)
+                knob->mouseUp (mouseEventOn (*knob, {}, 1, { 0.0f, -20.0f }));
+
+            EXPECT_EQ (gestures.ended, releasedFirst ? 1 : 0);
+        }
+
+        EXPECT_EQ (gestures.begun, 1) << "released first: " << releasedFirst;
+        EXPECT_EQ (gestures.ended, 1) << "released first: " << releasedFirst;
+        parameter (cutoffID).removeListener (&gestures);
+    }
+}
 } // namespace
