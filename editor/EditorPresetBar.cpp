@@ -3,7 +3,9 @@
 // asked for by MIDI program change, and preset files dropped on the window.
 
 #include "editor/TessaronAudioProcessorEditor.h"
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/NameLength.h"
+#include "vorn/kit/FileListMenu.h"
 #include "vorn/kit/Palette.h"
 
 //==============================================================================
@@ -18,8 +20,7 @@ void TessaronAudioProcessorEditor::savePresetWithDialog()
 
 void TessaronAudioProcessorEditor::savePresetToFile (const juce::File& chosenFile)
 {
-    const auto extension = processor.presetManager.getPresetExtension();
-    const auto file = chosenFile.hasFileExtension (extension) ? chosenFile : chosenFile.withFileExtension (extension);
+    const auto file = withSaveExtension (chosenFile, processor.presetManager.getPresetExtension());
 
     saveMessages.saveAfterAskingToReplace (file, [this, file]
                                            { writePresetFile (file); });
@@ -97,37 +98,16 @@ void TessaronAudioProcessorEditor::loadPreviousPreset()
 
 juce::PopupMenu TessaronAudioProcessorEditor::createPresetListMenu (const FileBrowsingList& presetFiles) const
 {
-    juce::PopupMenu menu;
-    const auto current = findCurrentPreset (presetFiles);
-    const auto& names = presetFiles.getNames();
-
-    for (int index = 0; index < names.size(); ++index)
-    {
-        if (index == current)
-            menu.addColouredItem (index + 1, names[index], vorn::palette::highlight, true, false);
-        else
-            menu.addItem (index + 1, names[index], true, false);
-    }
-
-    return menu;
+    return vorn::createFileListMenu (presetFiles, findCurrentPreset (presetFiles), vorn::palette::highlight);
 }
 
+// The list opens inside the window and goes with it.
 void TessaronAudioProcessorEditor::showPresetListMenu()
 {
     const auto presetFiles = getPresetFileList();
-    // The list opens inside the window and goes with it.
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (presetBar.nameButton.get())
-                             .withParentComponent (&getDialogArea())
-                             .withDeletionCheck (*this)
-                             .withItemThatMustBeVisible (1)
-                             .withMinimumWidth (40)
-                             .withMaximumNumColumns (4);
 
-    createPresetListMenu (presetFiles).showMenuAsync (options, [safeThis = juce::Component::SafePointer<TessaronAudioProcessorEditor> (this), presetFiles] (int result)
-                                                      {
-                                                          if (safeThis != nullptr && result > 0)
-                                                              safeThis->loadPresetAtIndex (presetFiles, result - 1); });
+    vorn::showFileListMenu (createPresetListMenu (presetFiles), presetFiles, *presetBar.nameButton, *this, [this] (const juce::File& file)
+                            { loadPresetFile (file, file.getFileNameWithoutExtension()); });
 }
 
 void TessaronAudioProcessorEditor::loadPresetAtIndex (FileBrowsingList presetFiles, int index)

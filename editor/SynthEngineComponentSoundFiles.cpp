@@ -5,6 +5,7 @@
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
+#include "vorn/kit/FileListMenu.h"
 #include "vorn/core/XmlSafeText.h"
 
 #include <cmath>
@@ -67,19 +68,7 @@ void SynthEngineComponent::loadPreviousSound()
 
 juce::PopupMenu SynthEngineComponent::createSoundMenu (const juce::String& currentName) const
 {
-    juce::PopupMenu menu;
-    const auto current = findCurrentSound (currentName);
-    const auto& names = soundFiles.getNames();
-
-    for (int index = 0; index < names.size(); ++index)
-    {
-        if (index == current)
-            menu.addColouredItem (index + 1, names[index], partColour, true, false);
-        else
-            menu.addItem (index + 1, names[index], true, false);
-    }
-
-    return menu;
+    return vorn::createFileListMenu (soundFiles, findCurrentSound (currentName), partColour);
 }
 
 void SynthEngineComponent::showSoundMenu()
@@ -88,20 +77,8 @@ void SynthEngineComponent::showSoundMenu()
     refreshSoundList();
 
     // The list opens inside the editor's window and goes with the panel.
-    const auto options = juce::PopupMenu::Options()
-                             .withTargetComponent (browser.nameButton.get())
-                             .withParentComponent (vorn::findDialogArea (this))
-                             .withDeletionCheck (*this)
-                             .withItemThatMustBeVisible (1)
-                             .withMinimumWidth (40)
-                             .withMaximumNumColumns (4);
-
-    // The chosen item loads the file of the entry it showed, even if the list
-    // is read again while the menu is open.
-    createSoundMenu (currentName).showMenuAsync (options, [safeThis = juce::Component::SafePointer<SynthEngineComponent> (this), shownFiles = soundFiles] (int result)
-                                                 {
-                                                     if (safeThis != nullptr && juce::isPositiveAndBelow (result - 1, shownFiles.size()))
-                                                         safeThis->loadSoundFile (shownFiles.getFile (result - 1)); });
+    vorn::showFileListMenu (createSoundMenu (currentName), soundFiles, *browser.nameButton, *this, [this] (const juce::File& file)
+                            { loadSoundFile (file); });
 }
 
 void SynthEngineComponent::loadSoundAtIndex (int index)
@@ -195,15 +172,10 @@ juce::Result SynthEngineComponent::saveSoundFile (const juce::File& file, juce::
     // The default format: an XML declaration for UTF-8, no document type,
     // lines wrapped after 60 characters.
     XmlSafeText::makeElementSafe (element);
-    const auto written = writeXmlDocument (element, file, juce::XmlElement::TextFormat());
+    const auto written = writeXmlDocument (element, file, juce::XmlElement::TextFormat(), couldNotWriteSoundMessage, systemReason);
 
     if (written.failed())
-    {
-        if (systemReason != nullptr)
-            *systemReason = written.getErrorMessage();
-
-        return juce::Result::fail (couldNotWriteSoundMessage);
-    }
+        return written;
 
     // The part's new name is a step of undo, so that undoing and redoing
     // earlier steps never sets a name over it that the user did not see.
@@ -236,7 +208,7 @@ void SynthEngineComponent::closeDialogs()
 //==============================================================================
 juce::File SynthEngineComponent::withSoundExtension (const juce::File& chosenFile) const
 {
-    return chosenFile.hasFileExtension (soundExtension) ? chosenFile : chosenFile.withFileExtension (soundExtension);
+    return withSaveExtension (chosenFile, soundExtension);
 }
 
 void SynthEngineComponent::showSaveSoundDialog()

@@ -6,11 +6,7 @@
 
 #if JUCE_WINDOWS
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "vorn/core/WindowsHeaders.h"
 
 #include <mutex>
 

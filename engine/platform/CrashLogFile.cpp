@@ -1,15 +1,11 @@
 #include "engine/platform/CrashLogFile.h"
 
+#include "vorn/core/WindowsHeaders.h"
+
 #include <algorithm>
 #include <vector>
 
-#if JUCE_WINDOWS
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#if ! JUCE_WINDOWS
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

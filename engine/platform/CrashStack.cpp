@@ -1,16 +1,11 @@
 #include "engine/platform/CrashStack.h"
 
 #include "vorn/core/SharedConstants.h"
+#include "vorn/core/WindowsHeaders.h"
 
 #include <algorithm>
 
-#if JUCE_WINDOWS
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#if ! JUCE_WINDOWS
 #include <cstdlib>
 #include <dlfcn.h>
 #include <execinfo.h>

@@ -216,5 +216,5 @@ void TessaronAudioProcessor::putSoundNamesIntoTree (juce::ValueTree& tree) const
 
 juce::String TessaronAudioProcessor::getSoundNameKey (int part) const
 {
-    return getPartName (part) + "_" + soundNameSuffix;
+    return getPartParameterID (soundNameSuffix, part);
 }

@@ -17,31 +17,28 @@ namespace
 const juce::Identifier idProperty ("id");
 const juce::Identifier valueProperty ("value");
 
-bool isSoundNameKey (const juce::Identifier& name)
+// Whether the name is one part's sound-name key. The suffix is tested first:
+// every child of a state is asked, and few are sound names.
+bool isPartSoundNameKey (const juce::String& name, bool ignoringCase)
 {
-    if (! name.toString().endsWith (soundNameSuffixText))
+    if (! name.endsWithIgnoreCase (soundNameSuffixText))
         return false;
 
     for (int part = 0; part < numParts; ++part)
-        if (name.toString() == getPartName (part) + "_" + soundNameSuffixText)
+    {
+        const auto key = getPartParameterID (soundNameSuffixText, part);
+
+        if (ignoringCase ? name.equalsIgnoreCase (key) : name == key)
             return true;
+    }
 
     return false;
 }
 
 bool isAppendedChunkElement (const juce::String& tag)
 {
-    if (tag.equalsIgnoreCase (outputModeElementName) || tag.equalsIgnoreCase (presetNameElementName) || tag.equalsIgnoreCase (midiMapTagName))
-        return true;
-
-    if (! tag.endsWithIgnoreCase (soundNameSuffixText))
-        return false;
-
-    for (int part = 0; part < numParts; ++part)
-        if (tag.equalsIgnoreCase (getPartName (part) + "_" + soundNameSuffixText))
-            return true;
-
-    return false;
+    return tag.equalsIgnoreCase (outputModeElementName) || tag.equalsIgnoreCase (presetNameElementName)
+           || tag.equalsIgnoreCase (midiMapTagName) || isPartSoundNameKey (tag, true);
 }
 
 // Text, and elements named like the chunk's own, are never kept.
@@ -117,9 +114,9 @@ juce::ValueTree makeStateTree (const juce::XmlElement& rootElement, const juce::
 
     for (int i = 0; i < rootElement.getNumAttributes(); ++i)
     {
-        const juce::Identifier name (rootElement.getAttributeName (i));
+        const auto& name = rootElement.getAttributeName (i);
 
-        if (isSoundNameKey (name))
+        if (isPartSoundNameKey (name, false))
             tree.setProperty (name, limitNameLength (rootElement.getAttributeValue (i)), nullptr);
     }
 

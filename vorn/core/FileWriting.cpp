@@ -27,6 +27,28 @@ juce::Result writeXmlDocument (const juce::XmlElement& element,
     return juce::Result::ok();
 }
 
+juce::Result writeXmlDocument (const juce::XmlElement& element,
+                               const juce::File& file,
+                               const juce::XmlElement::TextFormat& format,
+                               const juce::String& failureMessage,
+                               juce::String* systemReason)
+{
+    const auto written = writeXmlDocument (element, file, format);
+
+    if (written.wasOk())
+        return written;
+
+    if (systemReason != nullptr)
+        *systemReason = written.getErrorMessage();
+
+    return juce::Result::fail (failureMessage);
+}
+
+juce::File withSaveExtension (const juce::File& chosen, const juce::String& extension)
+{
+    return chosen.hasFileExtension (extension) ? chosen : chosen.withFileExtension (extension);
+}
+
 juce::String describeWriteFailure (const juce::File& file, const juce::String& systemReason)
 {
     const auto folder = file.getParentDirectory();

@@ -90,17 +90,7 @@ juce::Result PresetManager::savePreset (const juce::ValueTree& stateTree, const 
         return juce::Result::fail (invalidPresetDataMessage);
 
     XmlSafeText::makeElementSafe (*xml);
-    const auto written = writeXmlDocument (*xml, file, makePresetTextFormat());
-
-    if (written.failed())
-    {
-        if (systemReason != nullptr)
-            *systemReason = written.getErrorMessage();
-
-        return juce::Result::fail (couldNotWriteMessage);
-    }
-
-    return juce::Result::ok();
+    return writeXmlDocument (*xml, file, makePresetTextFormat(), couldNotWriteMessage, systemReason);
 }
 
 juce::Result PresetManager::loadPreset (const juce::File& file, juce::AudioProcessorValueTreeState& state) const

@@ -1,12 +1,8 @@
 #include "vorn/core/RegularFileReader.h"
 
-#if JUCE_WINDOWS
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#include "vorn/core/WindowsHeaders.h"
+
+#if ! JUCE_WINDOWS
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -80,7 +80,7 @@ void CCMapperUIManager::closeDialogs()
 
 juce::File CCMapperUIManager::withMapExtension (const juce::File& chosen)
 {
-    return chosen.hasFileExtension (mapExtension) ? chosen : chosen.withFileExtension (mapExtension);
+    return withSaveExtension (chosen, mapExtension);
 }
 
 juce::File CCMapperUIManager::getMapFolder()
@@ -122,16 +122,6 @@ juce::Result CCMapperUIManager::saveMidiMapFile (const juce::File& file, juce::S
         return juce::Result::fail ("There is no MIDI map to save.");
 
     XmlSafeText::makeElementSafe (*element);
-    const auto written = writeXmlDocument (*element, file, juce::XmlElement::TextFormat());
-
-    if (written.failed())
-    {
-        if (systemReason != nullptr)
-            *systemReason = written.getErrorMessage();
-
-        return juce::Result::fail ("The MIDI map file could not be written.");
-    }
-
-    return juce::Result::ok();
+    return writeXmlDocument (*element, file, juce::XmlElement::TextFormat(), "The MIDI map file could not be written.", systemReason);
 }
 } // namespace vorn

@@ -163,8 +163,7 @@ void FileBrowser::folderBoxChanged()
 // leads into one, goes there instead, as the framework's browser does.
 void FileBrowser::nameReturned()
 {
-    const auto name = nameBox.getText().trim();
-    const auto file = name.isEmpty() ? juce::File() : folder.getChildFile (name);
+    const auto file = getChosenFile();
 
     if (file.isDirectory())
     {
@@ -173,13 +172,18 @@ void FileBrowser::nameReturned()
         return;
     }
 
-    if (name.containsChar (juce::File::getSeparatorChar()) && file.getParentDirectory().isDirectory()
+    if (nameBox.getText().containsChar (juce::File::getSeparatorChar()) && file.getParentDirectory().isDirectory()
         && file.getParentDirectory() != folder)
     {
         nameBox.setText (file.getFileName(), false);
         setFolder (file.getParentDirectory());
     }
 
+    confirmIfValid();
+}
+
+void FileBrowser::confirmIfValid()
+{
     if (isChosenFileValid() && onConfirm != nullptr)
         onConfirm();
 }
@@ -209,9 +213,7 @@ void FileBrowser::fileDoubleClicked (const juce::File& file)
 
     nameBox.setText (file.getFileName(), false);
     changed();
-
-    if (isChosenFileValid() && onConfirm != nullptr)
-        onConfirm();
+    confirmIfValid();
 }
 
 void FileBrowser::browserRootChanged (const juce::File&) {}

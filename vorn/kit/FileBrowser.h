@@ -77,6 +77,7 @@ private:
     void fillFolderBox();
     void folderBoxChanged();
     void nameReturned();
+    void confirmIfValid();
     void changed();
 
     const bool saving;

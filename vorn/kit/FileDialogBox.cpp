@@ -1,5 +1,7 @@
 #include "vorn/kit/FileDialogBox.h"
 
+#include "vorn/kit/DialogBoxDrawing.h"
+
 #include <utility>
 
 namespace vorn
@@ -64,9 +66,7 @@ void FileDialogBox::close (const juce::File& file)
 
 void FileDialogBox::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (juce::AlertWindow::backgroundColourId));
-    g.setColour (findColour (juce::AlertWindow::outlineColourId));
-    g.drawRect (getLocalBounds(), 1);
+    paintDialogBoxFrame (g, *this);
 
     g.setColour (findColour (juce::AlertWindow::textColourId));
     g.setFont (getLookAndFeel().getAlertWindowTitleFont());
@@ -78,15 +78,7 @@ void FileDialogBox::resized()
     auto area = getLocalBounds().reduced (1);
     area.removeFromTop (titleHeight);
 
-    auto buttonRow = area.removeFromBottom (buttonHeight + 20).reduced (buttonGap, 10);
-
-    for (auto* button : { &confirmButton, &cancelButton })
-    {
-        button->changeWidthToFitText (buttonHeight);
-        button->setBounds (buttonRow.removeFromRight (juce::jmax (button->getWidth(), 80)));
-        buttonRow.removeFromRight (buttonGap);
-    }
-
+    placeButtonsFromRight (area.removeFromBottom (buttonHeight + 20).reduced (buttonGap, 10), { &confirmButton, &cancelButton }, buttonGap);
     browser.setBounds (area);
 }
 

@@ -1,5 +1,7 @@
 #include "vorn/kit/MessageWindow.h"
 
+#include "vorn/kit/DialogBoxDrawing.h"
+
 namespace vorn
 {
 namespace
@@ -83,9 +85,7 @@ void MessageWindow::lookAndFeelChanged()
 
 void MessageWindow::paint (juce::Graphics& g)
 {
-    g.fillAll (findColour (juce::AlertWindow::backgroundColourId));
-    g.setColour (findColour (juce::AlertWindow::outlineColourId));
-    g.drawRect (getLocalBounds(), 1);
+    paintDialogBoxFrame (g, *this);
 
     const auto textArea = getLocalBounds().reduced (margin).toFloat();
     layOutText (textArea.getWidth()).draw (g, textArea);
@@ -95,15 +95,7 @@ void MessageWindow::paint (juce::Graphics& g)
 void MessageWindow::resized()
 {
     const auto buttonHeight = getLookAndFeel().getAlertWindowButtonHeight();
-    auto row = getLocalBounds().reduced (margin).removeFromBottom (buttonHeight);
-
-    for (auto* button : buttons)
-    {
-        button->changeWidthToFitText (buttonHeight);
-        button->setSize (juce::jmax (button->getWidth(), 80), buttonHeight);
-        button->setBounds (row.removeFromRight (button->getWidth()));
-        row.removeFromRight (buttonGap);
-    }
+    placeButtonsFromRight (getLocalBounds().reduced (margin).removeFromBottom (buttonHeight), buttons, buttonGap);
 }
 
 bool MessageWindow::keyPressed (const juce::KeyPress& key)
