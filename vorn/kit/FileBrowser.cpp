@@ -9,7 +9,22 @@ namespace
     constexpr int gap = 4;
     constexpr int sideMargin = 8;
     constexpr int nameLabelWidth = 50;
+    constexpr float largestFolderTextProportion = 0.7f; // of the folder box's height
 } // namespace
+
+void FileBrowser::FolderBox::resized()
+{
+    juce::ComboBox::resized();
+
+    for (auto* child : getChildren())
+    {
+        if (auto* text = dynamic_cast<juce::Label*> (child))
+        {
+            const auto font = text->getFont();
+            text->setFont (font.withHeight (juce::jmin (font.getHeight(), (float) getHeight() * largestFolderTextProportion)));
+        }
+    }
+}
 
 FileBrowser::FileBrowser (bool isForSaving, const juce::File& startFolder, const juce::String& wildcard)
     : saving (isForSaving),

@@ -88,7 +88,16 @@ private:
     juce::TimeSliceThread thread { "File browser" };
     std::unique_ptr<juce::DirectoryContentsList> contents;
     std::unique_ptr<juce::FileListComponent> list;
-    juce::ComboBox folderBox;
+    // The folder box's text fits the box whatever font the look gives: a
+    // look that enlarges its fonts by the window's UI scale would enlarge
+    // them twice in a dialog, whose window is drawn at that scale already.
+    class FolderBox : public juce::ComboBox
+    {
+    public:
+        void resized() override;
+    };
+
+    FolderBox folderBox;
     std::unique_ptr<juce::Button> upButton;
     juce::TextEditor nameBox;
     juce::Label nameLabel { {}, "file:" };

@@ -6,7 +6,10 @@ namespace vorn
 {
 namespace
 {
+    // As wide as the framework's message boxes, and wider, up to the
+    // largest width, for a line that cannot wrap (a long path).
     constexpr int windowWidth = 440;
+    constexpr int largestWindowWidth = 800;
     constexpr int margin = 20;
     constexpr int buttonGap = 10;
 } // namespace
@@ -70,11 +73,25 @@ juce::TextLayout MessageWindow::layOutText (float width) const
     return layout;
 }
 
+int MessageWindow::findWidth() const
+{
+    const auto textWidth = (int) std::ceil (layOutText ((float) (windowWidth - 2 * margin)).getWidth());
+    return juce::jlimit (windowWidth, largestWindowWidth, textWidth + 2 * margin);
+}
+
+// The buttons are laid out here too: a size that stays as it was calls no
+// resized(), and a new button needs its place all the same.
 void MessageWindow::updateSize()
 {
     const auto buttonHeight = getLookAndFeel().getAlertWindowButtonHeight();
-    const auto textHeight = (int) std::ceil (layOutText ((float) (windowWidth - 2 * margin)).getHeight());
-    setSize (windowWidth, margin + textHeight + margin + buttonHeight + margin);
+    const auto width = findWidth();
+    const auto textHeight = (int) std::ceil (layOutText ((float) (width - 2 * margin)).getHeight());
+    const juce::Rectangle<int> wanted (width, margin + textHeight + margin + buttonHeight + margin);
+
+    if (getLocalBounds() == wanted)
+        resized();
+    else
+        setSize (wanted.getWidth(), wanted.getHeight());
 }
 
 void MessageWindow::lookAndFeelChanged()

@@ -8,8 +8,9 @@ namespace vorn
 {
 // A message with a title and a row of answer buttons, drawn in the look of
 // the framework's message boxes, to be shown in a WindowDialog. It sizes
-// itself to its text. Each button gives its answer to onAnswer, as do its
-// shortcut keys. Message thread only.
+// itself to its text, wider for a line that cannot wrap (a long path). Each
+// button gives its answer to onAnswer, as do its shortcut keys. Message
+// thread only.
 class MessageWindow : public juce::Component
 {
 public:
@@ -34,6 +35,7 @@ public:
     void lookAndFeelChanged() override;
 
 private:
+    int findWidth() const;
     void updateSize();
     juce::TextLayout layOutText (float width) const;
 
