@@ -5,7 +5,7 @@
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "vorn/core/FileWriting.h"
 #include "vorn/core/NameLength.h"
-#include "vorn/kit/FileListMenu.h"
+#include "vorn/kit/dialogs/FileListMenu.h"
 #include "vorn/kit/Palette.h"
 
 //==============================================================================

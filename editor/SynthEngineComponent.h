@@ -6,9 +6,9 @@
 #include "engine/processor/TessaronAudioProcessor.h"
 #include "vorn/core/FileBrowsingList.h"
 #include "vorn/kit/CCMapperUIManager.h"
-#include "vorn/kit/FileDialog.h"
+#include "vorn/kit/dialogs/FileDialog.h"
 #include "vorn/kit/ParameterAttachments.h"
-#include "vorn/kit/SaveMessages.h"
+#include "vorn/kit/dialogs/SaveMessages.h"
 #include "vorn/kit/ZKBipolarLook.h"
 #include "vorn/kit/ZKTransparentLook.h"
 

@@ -5,7 +5,7 @@
 #include "vorn/core/NumberParsing.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
-#include "vorn/kit/FileListMenu.h"
+#include "vorn/kit/dialogs/FileListMenu.h"
 #include "vorn/core/XmlSafeText.h"
 
 #include <cmath>

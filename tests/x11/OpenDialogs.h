@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/UiTestSupport.h"
-#include "vorn/kit/FileDialogBox.h"
-#include "vorn/kit/MessageWindow.h"
+#include "vorn/kit/dialogs/FileDialogBox.h"
+#include "vorn/kit/dialogs/MessageWindow.h"
 
 // The instrument's dialogs and message windows as the user meets them: each
 // in a window of its own (over the plug-in's window, or alone on the desktop),

@@ -9,7 +9,7 @@
 #include "tests/SpecialFiles.h"
 #include "tests/UiTestSupport.h"
 #include "tests/x11/OpenDialogs.h"
-#include "vorn/kit/WindowDialog.h"
+#include "vorn/kit/dialogs/WindowDialog.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "vorn/core/XmlParsing.h"
 #include "vorn/core/XmlSafeText.h"
 #include "vorn/kit/MIDITarget.h"
-#include "vorn/kit/UserDocumentsFolder.h"
+#include "vorn/kit/dialogs/UserDocumentsFolder.h"
 
 namespace vorn
 {

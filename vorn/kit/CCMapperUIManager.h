@@ -1,8 +1,8 @@
 #pragma once
 
 #include "vorn/core/CCMapper.h"
-#include "vorn/kit/FileDialog.h"
-#include "vorn/kit/SaveMessages.h"
+#include "vorn/kit/dialogs/FileDialog.h"
+#include "vorn/kit/dialogs/SaveMessages.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

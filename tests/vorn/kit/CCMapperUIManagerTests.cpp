@@ -3,7 +3,7 @@
 #include "vorn/core/SharedConstants.h"
 #include "vorn/kit/CCMapperUIManager.h"
 #include "vorn/kit/ParameterControlFactories.h"
-#include "vorn/kit/UserDocumentsFolder.h"
+#include "vorn/kit/dialogs/UserDocumentsFolder.h"
 
 #include <gtest/gtest.h>
 

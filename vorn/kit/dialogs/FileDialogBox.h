@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/kit/FileBrowser.h"
+#include "vorn/kit/dialogs/FileBrowser.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "vorn/kit/DialogBoxDrawing.h"
+#include "vorn/kit/dialogs/DialogBoxDrawing.h"
 
 namespace vorn
 {

@@ -1,4 +1,4 @@
-#include "vorn/kit/SaveMessages.h"
+#include "vorn/kit/dialogs/SaveMessages.h"
 
 #include "vorn/core/FileWriting.h"
 

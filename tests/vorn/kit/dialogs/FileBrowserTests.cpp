@@ -2,7 +2,7 @@
 // name stands for, what may be taken, and where Return leads.
 
 #include "tests/UiTestSupport.h"
-#include "vorn/kit/FileBrowser.h"
+#include "vorn/kit/dialogs/FileBrowser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vorn/kit/FileDialogBox.h"
+#include "vorn/kit/dialogs/FileDialogBox.h"
 
-#include "vorn/kit/DialogBoxDrawing.h"
+#include "vorn/kit/dialogs/DialogBoxDrawing.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vorn/kit/MessageWindow.h"
-#include "vorn/kit/WindowDialog.h"
+#include "vorn/kit/dialogs/MessageWindow.h"
+#include "vorn/kit/dialogs/WindowDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
-#include "vorn/kit/FileListMenu.h"
+#include "vorn/kit/dialogs/FileListMenu.h"
 
-#include "vorn/kit/WindowDialog.h"
+#include "vorn/kit/dialogs/WindowDialog.h"
 
 namespace vorn
 {

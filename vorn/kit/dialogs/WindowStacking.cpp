@@ -2,7 +2,7 @@
 // connection and the Xlib functions that it loads when it starts.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "vorn/kit/WindowStacking.h"
+#include "vorn/kit/dialogs/WindowStacking.h"
 
 namespace vorn
 {

@@ -1,6 +1,6 @@
-#include "vorn/kit/MessageWindow.h"
+#include "vorn/kit/dialogs/MessageWindow.h"
 
-#include "vorn/kit/DialogBoxDrawing.h"
+#include "vorn/kit/dialogs/DialogBoxDrawing.h"
 
 namespace vorn
 {

@@ -1,6 +1,6 @@
-#include "vorn/kit/WindowDialog.h"
+#include "vorn/kit/dialogs/WindowDialog.h"
 
-#include "vorn/kit/WindowStacking.h"
+#include "vorn/kit/dialogs/WindowStacking.h"
 
 namespace vorn
 {

@@ -1,4 +1,4 @@
-#include "vorn/kit/UserDocumentsFolder.h"
+#include "vorn/kit/dialogs/UserDocumentsFolder.h"
 
 #include "vorn/core/RegularFileReader.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vorn/kit/UserDocumentsFolder.h"
+#include "vorn/kit/dialogs/UserDocumentsFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

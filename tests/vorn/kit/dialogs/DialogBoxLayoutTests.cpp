@@ -3,8 +3,8 @@
 // message, however long a word of it (a path) is.
 
 #include "tests/UiTestSupport.h"
-#include "vorn/kit/FileDialogBox.h"
-#include "vorn/kit/MessageWindow.h"
+#include "vorn/kit/dialogs/FileDialogBox.h"
+#include "vorn/kit/dialogs/MessageWindow.h"
 #include "vorn/kit/ZKLook.h"
 
 #include <gtest/gtest.h>

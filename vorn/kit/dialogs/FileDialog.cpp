@@ -1,4 +1,4 @@
-#include "vorn/kit/FileDialog.h"
+#include "vorn/kit/dialogs/FileDialog.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "vorn/kit/FileDialogBox.h"
-#include "vorn/kit/WindowDialog.h"
+#include "vorn/kit/dialogs/FileDialogBox.h"
+#include "vorn/kit/dialogs/WindowDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "vorn/kit/FileBrowser.h"
+#include "vorn/kit/dialogs/FileBrowser.h"
 
 namespace vorn
 {
