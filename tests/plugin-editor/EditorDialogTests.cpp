@@ -78,6 +78,66 @@ TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
     }
 }
 
+// Hosts that only hide their window when the user closes it, without
+// closing the plug-in's editor: a dialog open over the window hides with it
+// and comes back in front of it when the window shows again, never left on
+// the screen alone nor hidden behind the window it dims. Two instances, a
+// dialog open over each: the one whose window stays keeps its dialog.
+TEST (EditorDialogs, DialogsHideAndComeBackWithTheirWindow)
+{
+    struct Instance
+    {
+        const char* dialog;
+        int x, y; // the button that opens it
+        std::unique_ptr<VstHost> host;
+        std::unique_ptr<EditorWindow> window;
+    };
+
+    Instance instances[] = { { "Save Preset", 630, 599, {}, {} }, { "Save Sound", 297, 24, {}, {} } };
+
+    for (auto& instance : instances)
+    {
+        instance.host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
+        instance.host->start (44100.0, 512);
+        instance.window = std::make_unique<EditorWindow> (*instance.host);
+        instance.window->click (instance.x, instance.y);
+
+        for (int wait = 0; wait < 100 && ! instance.window->showsDialogNamed (instance.dialog); ++wait)
+            instance.window->idle (0.05);
+
+        ASSERT_TRUE (instance.window->showsDialogNamed (instance.dialog)) << instance.dialog;
+    }
+
+    auto& hidden = instances[0];
+    auto& staying = instances[1];
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round));
+        hidden.window->hide();
+
+        for (int wait = 0; wait < 40 && hidden.window->showsDialogNamed (hidden.dialog); ++wait)
+            hidden.window->idle (0.05);
+
+        EXPECT_FALSE (hidden.window->showsDialogNamed (hidden.dialog));
+        EXPECT_TRUE (staying.window->showsDialogNamed (staying.dialog));
+
+        hidden.window->show();
+
+        for (int wait = 0; wait < 40 && ! hidden.window->showsDialogInFront (hidden.dialog); ++wait)
+            hidden.window->idle (0.05);
+
+        EXPECT_TRUE (hidden.window->showsDialogInFront (hidden.dialog));
+        EXPECT_TRUE (staying.window->showsDialogNamed (staying.dialog));
+    }
+
+    for (auto& instance : instances)
+    {
+        instance.window.reset();
+        instance.host.reset();
+    }
+}
+
 // The keyboard reaches the Save Preset dialog: it is a window of its own
 // that takes the keyboard focus, in its name box. Escape cancels, and a
 // name typed and Return save.

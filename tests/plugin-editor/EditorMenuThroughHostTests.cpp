@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 using Answer = EditorWindow::SizeWindowAnswer;
@@ -164,6 +166,66 @@ TEST (EditorMenuThroughHost, ScaleStepIsKeptOnlyWhereTheHostMakesRoom)
         EXPECT_EQ (window.pluginWindowSize(), c.sizeAfter);
     }
 
+    storeUIScale ({});
+}
+
+// A dialog opened while a refused step waits: when the step is taken back,
+// the window lays itself out again at the old scale, and its controls stay
+// behind the dialog's shade, where no click or drag reaches them.
+TEST (EditorMenuThroughHost, ControlsStayBehindTheShadeWhenARefusedStepIsTakenBack)
+{
+    struct Control
+    {
+        const char* parameter;
+        int x, y;
+        bool drag;
+    };
+
+    // Strips at both ends of the row, outside the dialog.
+    const Control controls[] = {
+        { "C Mute", 21, 460, false },
+        { "C Level", 39, 348, true },
+        { "B Solo", 837, 460, false },
+        { "B Pan", 820, 404, true },
+    };
+
+    storeUIScale ({});
+    VstHost host (TESSARON_PLUGIN_PATH);
+    host.start (44100.0, 512);
+    EditorWindow window (host, Answer::refuse);
+    window.idle (0.3);
+
+    ASSERT_TRUE (takeScaleStepUpTenPercent (window, 1.0f, 0.3));
+    window.click ((int) (297.0f * 1.1f), (int) (24.0f * 1.1f));
+    ASSERT_TRUE (idleUntil (window, [&]
+                            { return window.showsDialogNamed ("Save Sound"); },
+                            3.0));
+    ASSERT_EQ (window.pluginWindowSize(), editorSizeAt (1.1f)) << "the dialog opened after the step was taken back";
+
+    ASSERT_TRUE (idleUntil (window, [&]
+                            { return window.pluginWindowSize() == originalSize; },
+                            5.0));
+    window.idle (0.3);
+
+    std::vector<float> before;
+
+    for (int i = 0; i < host.effect().numParams; ++i)
+        before.push_back (host.getParameter (i));
+
+    for (const auto& control : controls)
+    {
+        if (control.drag)
+            window.drag (control.x, control.y, control.x, control.y - 40);
+        else
+            window.click (control.x, control.y);
+    }
+
+    window.idle (0.2);
+
+    for (int i = 0; i < host.effect().numParams; ++i)
+        EXPECT_EQ (host.getParameter (i), before[(size_t) i]) << host.parameterName (i);
+
+    EXPECT_TRUE (window.showsDialogNamed ("Save Sound"));
     storeUIScale ({});
 }
 

@@ -153,6 +153,44 @@ TEST_F (EditorOnScreen, EveryDialogOpensInsideTheWindowAndGoesWithIt)
     }
 }
 
+// The window's scale changes under an open dialog (a step taken back, or
+// kept): the window lays itself out again and its strips lift their
+// controls, but the shade stays above every control, and the dialog takes
+// the new scale, centred over the window.
+TEST_F (EditorOnScreen, DialogFollowsTheWindowsScaleAndItsShadeStaysOnTop)
+{
+    const std::pair<float, float> changes[] = { { 1.1f, 1.0f }, { 1.0f, 1.5f } };
+
+    for (const auto& [from, to] : changes)
+    {
+        SCOPED_TRACE (juce::String (from) + " to " + juce::String (to));
+        openEditor (from);
+        panel().browser.saveButton->triggerClick();
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openDialog() != nullptr; }));
+
+        processor->uiScale = to;
+        editor->applyUIScale();
+        runMessagesFor (50);
+
+        auto& area = editor->getDialogArea();
+        auto* shade = findInside<vorn::WindowDialog> (area);
+        ASSERT_NE (shade, nullptr);
+        EXPECT_EQ (area.getChildComponent (area.getNumChildComponents() - 1), shade);
+
+        for (auto* control : std::initializer_list<juce::Component*> { editor->strips[0].muteButton.get(), editor->strips[11].levelKnob.get() })
+            EXPECT_EQ (area.getComponentAt (control->getBounds().getCentre()), shade);
+
+        auto& dialogWindow = *openDialog()->getTopLevelComponent();
+        EXPECT_FLOAT_EQ (dialogWindow.getDesktopScaleFactor(), to);
+        ASSERT_NE (dialogWindow.getPeer(), nullptr);
+        const auto dialogOnScreen = dialogWindow.getPeer()->getBounds();
+        EXPECT_EQ (dialogOnScreen.getWidth(), juce::roundToInt ((float) dialogWindow.getWidth() * to));
+        EXPECT_NEAR (dialogOnScreen.getCentreX(), editor->getScreenBounds().getCentreX(), 2);
+        EXPECT_NEAR (dialogOnScreen.getCentreY(), editor->getScreenBounds().getCentreY(), 2);
+    }
+}
+
 // The list menus open inside the window too, and go with it.
 TEST_F (EditorOnScreen, ListMenusOpenInsideTheWindowAndGoWithIt)
 {

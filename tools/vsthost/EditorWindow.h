@@ -97,6 +97,17 @@ public:
     // only.
     bool showsDialogNamed (const std::string& name) const;
 
+    // Whether a dialog of that name shows (as showsDialogNamed) and lies in
+    // front of this window: the top-level window around it (the window
+    // manager's frame) is stacked above this window's; X11 only.
+    bool showsDialogInFront (const std::string& name) const;
+
+    // Unmaps this window and waits until it no longer shows, without closing
+    // the editor (no effEditClose), as hosts do that only hide their window
+    // when the user closes it; then shows it again.
+    void hide();
+    void show();
+
     // Sends effEditClose now and leaves this window open, as hosts do that
     // close the plug-in's editor before their own window.
     void closePluginEditor() { dispatchToEditor (effEditClose); }
@@ -111,6 +122,8 @@ private:
     void dispatchToEditor (int opcode, void* ptr = nullptr);
     // The only child of the host's window: the plug-in's own window, or 0.
     std::uintptr_t findPluginWindow() const;
+    std::uintptr_t findDialogNamed (const std::string& name) const;
+    bool isViewable() const;
     void pressButton (bool down);
 
     VstHost& host;

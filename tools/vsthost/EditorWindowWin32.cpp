@@ -237,3 +237,20 @@ bool EditorWindow::showsDialogNamed (const std::string&) const
 {
     throw VstHost::Error ("dialogs are looked for only by the Linux host");
 }
+
+bool EditorWindow::showsDialogInFront (const std::string&) const
+{
+    throw VstHost::Error ("dialogs are looked for only by the Linux host");
+}
+
+void EditorWindow::hide()
+{
+    ShowWindow (asWindow (window), SW_HIDE);
+    idle (0.1);
+}
+
+void EditorWindow::show()
+{
+    ShowWindow (asWindow (window), SW_SHOW);
+    idle (0.1);
+}

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,29 @@ std::vector<Window> childrenOf (::Display* display, Window parent)
         XFree (children);
 
     return result;
+}
+
+// The child of the root window that holds the window (the window manager's
+// frame around a top-level window), or the window itself.
+Window topLevelWindowAround (::Display* display, Window window)
+{
+    for (auto current = window;;)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int numChildren = 0;
+
+        if (XQueryTree (display, current, &root, &parent, &children, &numChildren) == 0)
+            return current;
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (parent == root || parent == 0)
+            return current;
+
+        current = parent;
+    }
 }
 
 void fakeKey (::Display* display, unsigned long keysym, bool down)
@@ -290,7 +314,8 @@ int EditorWindow::countShownPopupWindows() const
     return shown;
 }
 
-bool EditorWindow::showsDialogNamed (const std::string& name) const
+// The dialog window of that name that shows and belongs to this window, or 0.
+std::uintptr_t EditorWindow::findDialogNamed (const std::string& name) const
 {
     auto* d = asDisplay (display);
     std::vector<Window> toVisit = childrenOf (d, DefaultRootWindow (d));
@@ -313,11 +338,61 @@ bool EditorWindow::showsDialogNamed (const std::string& name) const
             XFree (windowName.value);
 
         if (shown && named && belongsHere)
-            return true;
+            return candidate;
 
         for (const auto child : childrenOf (d, candidate))
             toVisit.push_back (child);
     }
 
-    return false;
+    return 0;
+}
+
+bool EditorWindow::showsDialogNamed (const std::string& name) const
+{
+    return findDialogNamed (name) != 0;
+}
+
+bool EditorWindow::showsDialogInFront (const std::string& name) const
+{
+    auto* d = asDisplay (display);
+    const auto dialog = findDialogNamed (name);
+
+    if (dialog == 0)
+        return false;
+
+    // The root's children come from the bottom of the stack to its top.
+    const auto stack = childrenOf (d, DefaultRootWindow (d));
+    const auto placeOf = [&] (Window w)
+    {
+        const auto topLevel = topLevelWindowAround (d, w);
+        return std::find (stack.begin(), stack.end(), topLevel) - stack.begin();
+    };
+
+    return placeOf (dialog) > placeOf (window);
+}
+
+bool EditorWindow::isViewable() const
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes (asDisplay (display), window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+void EditorWindow::hide()
+{
+    auto* d = asDisplay (display);
+    XWithdrawWindow (d, window, DefaultScreen (d));
+    XFlush (d);
+
+    for (int wait = 0; wait < 100 && isViewable(); ++wait)
+        idle (0.05);
+}
+
+void EditorWindow::show()
+{
+    auto* d = asDisplay (display);
+    XMapWindow (d, window);
+    XFlush (d);
+
+    for (int wait = 0; wait < 100 && ! isViewable(); ++wait)
+        idle (0.05);
 }

@@ -51,6 +51,9 @@ const char* const usage =
     "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
     "  --type TEXT          press the keys of TEXT's letters and digits where the\n"
     "                       keyboard focus is, without shift (Linux only)\n"
+    "  --hide-window        hide the editor's window without closing the editor, as\n"
+    "                       hosts do when the user closes their window\n"
+    "  --show-window        show the hidden window again\n"
     "  --close-editor       close the editor (it also closes at the end)\n"
     "  --close-plugin       close the plug-in (effClose) with its editor still open,\n"
     "                       as hosts do that quit without closing the editor first;\n"
@@ -353,6 +356,10 @@ struct Session
             for (const auto c : argument)
                 openedEditor().pressKey (static_cast<unsigned char> (c));
         }
+        else if (action == "--hide-window")
+            openedEditor().hide();
+        else if (action == "--show-window")
+            openedEditor().show();
         else if (action == "--close-editor")
             closeEditor();
         else if (action == "--close-plugin")
@@ -399,7 +406,7 @@ bool isKnownOption (const std::string& option)
 bool takesArgument (const std::string& option)
 {
     return option != "--info" && option != "--params" && option != "--close-editor" && option != "--close-plugin"
-           && option != "--crash";
+           && option != "--crash" && option != "--hide-window" && option != "--show-window";
 }
 } // namespace
 

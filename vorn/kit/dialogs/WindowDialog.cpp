@@ -1,12 +1,14 @@
 #include "vorn/kit/dialogs/WindowDialog.h"
 
-#include "vorn/kit/dialogs/WindowStacking.h"
-
 namespace vorn
 {
 namespace
 {
     const juce::Colour shadeColour = juce::Colours::black.withAlpha (0.5f);
+
+    // How often the dialog looks whether the window behind it shows: soon
+    // enough that it comes back with the window.
+    constexpr int windowCheckIntervalMs = 50;
 }
 
 juce::Component* findDialogArea (juce::Component* component)
@@ -35,6 +37,7 @@ public:
 
     juce::Component& getContent() const { return *content; }
 
+    float getScale() const { return scale; }
     void setScale (float newScale) { scale = newScale; }
     float getDesktopScaleFactor() const override { return scale * juce::Desktop::getInstance().getGlobalScaleFactor(); }
 
@@ -77,6 +80,8 @@ WindowDialog::WindowDialog (juce::Component* areaToCover, std::unique_ptr<juce::
         return;
     }
 
+    // Always on top: a child that the area adds or lifts later stays below.
+    setAlwaysOnTop (true);
     area->addAndMakeVisible (this);
     setBounds (area->getLocalBounds());
     area->addComponentListener (this);
@@ -87,15 +92,16 @@ WindowDialog::WindowDialog (juce::Component* areaToCover, std::unique_ptr<juce::
     contentWindow->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
 
     if (auto* contentPeer = contentWindow->getPeer())
-        keepInFrontOf (*contentPeer, *peer);
+        stacking.keepInFrontOf (*contentPeer, *peer);
 
-    placeContentWindow();
-    contentWindow->setVisible (true);
-    contentWindow->toFront (true);
+    showWhileAreaWindowShows();
+    startTimer (windowCheckIntervalMs);
 }
 
 WindowDialog::~WindowDialog()
 {
+    stopTimer();
+
     if (area != nullptr)
         area->removeComponentListener (this);
 
@@ -129,7 +135,57 @@ void WindowDialog::componentMovedOrResized (juce::Component&, bool, bool)
     if (area != nullptr)
         setBounds (area->getLocalBounds());
 
+    followAreaScale();
     placeContentWindow();
+}
+
+void WindowDialog::timerCallback()
+{
+    showWhileAreaWindowShows();
+}
+
+// The content is drawn at the area's scale, also when the window's scale
+// changes while the dialog is open: its native window takes the size for the
+// new scale.
+void WindowDialog::followAreaScale()
+{
+    if (area == nullptr)
+        return;
+
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (area);
+
+    if (scale == contentWindow->getScale())
+        return;
+
+    contentWindow->setScale (scale);
+
+    if (auto* contentPeer = contentWindow->getPeer())
+        contentPeer->updateBounds();
+}
+
+// The content's window shows while the area's native window shows, and comes
+// back in front, with the keyboard focus, when that window shows again.
+void WindowDialog::showWhileAreaWindowShows()
+{
+    auto* peer = area != nullptr ? area->getPeer() : nullptr;
+
+    if (peer == nullptr)
+        return;
+
+    const auto areaWindowShows = stacking.isShown (*peer);
+
+    if (areaWindowShows == contentWindow->isVisible())
+        return;
+
+    if (! areaWindowShows)
+    {
+        contentWindow->setVisible (false);
+        return;
+    }
+
+    placeContentWindow();
+    contentWindow->setVisible (true);
+    contentWindow->toFront (true);
 }
 
 // The content's window lies centred over the area on the screen, as far

@@ -4,11 +4,15 @@
 
 #include "vorn/kit/dialogs/WindowStacking.h"
 
+#include <cstdlib>
+
 namespace vorn
 {
 #if JUCE_LINUX || JUCE_BSD
 namespace
 {
+    ::Display* asDisplay (void* display) { return static_cast<::Display*> (display); }
+
     ::Window windowOf (juce::ComponentPeer& peer)
     {
         return (::Window) (juce::pointer_sized_uint) peer.getNativeHandle();
@@ -53,25 +57,59 @@ namespace
     }
 } // namespace
 
-void keepInFrontOf (juce::ComponentPeer& dialog, juce::ComponentPeer& window)
+WindowStacking::WindowStacking()
 {
-    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-
-    if (display == nullptr || windowOf (dialog) == 0 || windowOf (window) == 0)
+    if (juce::XWindowSystem::getInstanceWithoutCreating() == nullptr)
         return;
 
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto topLevel = findManagedWindowAround (display, windowOf (window));
+    // The same display as the framework's, which falls back to the first
+    // one when none is set.
+    const auto* name = std::getenv ("DISPLAY");
+    display = juce::X11Symbols::getInstance()->xOpenDisplay (name != nullptr && *name != 0 ? name : ":0.0");
+}
+
+WindowStacking::~WindowStacking()
+{
+    if (display != nullptr)
+        juce::X11Symbols::getInstance()->xCloseDisplay (asDisplay (display));
+}
+
+void WindowStacking::keepInFrontOf (juce::ComponentPeer& dialog, juce::ComponentPeer& window)
+{
+    auto* frameworkDisplay = juce::XWindowSystem::getInstance()->getDisplay();
+
+    if (display == nullptr || frameworkDisplay == nullptr || windowOf (dialog) == 0 || windowOf (window) == 0)
+        return;
+
+    const auto topLevel = findManagedWindowAround (asDisplay (display), windowOf (window));
 
     if (topLevel == 0)
         return;
 
     // WM_TRANSIENT_FOR, as XSetTransientForHint sets it.
-    auto* x11 = juce::X11Symbols::getInstance();
-    x11->xChangeProperty (display, windowOf (dialog), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
-                          reinterpret_cast<const unsigned char*> (&topLevel), 1);
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xChangeProperty (frameworkDisplay, windowOf (dialog), XA_WM_TRANSIENT_FOR, XA_WINDOW, 32, PropModeReplace,
+                                                      reinterpret_cast<const unsigned char*> (&topLevel), 1);
+}
+
+bool WindowStacking::isShown (juce::ComponentPeer& window)
+{
+    if (display == nullptr || windowOf (window) == 0)
+        return true;
+
+    XWindowAttributes attributes {};
+
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (asDisplay (display), windowOf (window), &attributes) == 0)
+        return true;
+
+    return attributes.map_state == IsViewable;
 }
 #else
-void keepInFrontOf (juce::ComponentPeer&, juce::ComponentPeer&) {}
+WindowStacking::WindowStacking() = default;
+WindowStacking::~WindowStacking() = default;
+
+void WindowStacking::keepInFrontOf (juce::ComponentPeer&, juce::ComponentPeer&) {}
+
+bool WindowStacking::isShown (juce::ComponentPeer&) { return true; }
 #endif
 } // namespace vorn
