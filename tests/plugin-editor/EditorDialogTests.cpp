@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -81,31 +82,52 @@ TEST (ClosingThePlugin, EditorClosedOverEachSaveDialog)
 // Hosts that only hide their window when the user closes it, without
 // closing the plug-in's editor: a dialog open over the window hides with it
 // and comes back in front of it when the window shows again, never left on
-// the screen alone nor hidden behind the window it dims. Two instances, a
-// dialog open over each: the one whose window stays keeps its dialog.
+// the screen alone nor hidden behind the window it dims. Two instances, each
+// asking whether to replace a preset (a window in which nothing moves by
+// itself): the one whose window stays keeps its question.
 TEST (EditorDialogs, DialogsHideAndComeBackWithTheirWindow)
 {
+    constexpr unsigned long returnKey = 0xff0d;
+    const auto presetFile = std::string (std::getenv ("XDG_CONFIG_HOME")) + "/Tolvane_Works/Presets/Tessaron/kit.tpp";
+    std::filesystem::create_directories (std::filesystem::path (presetFile).parent_path());
+    std::ofstream (presetFile) << "<Tessaron/>";
+
+    // Save Preset, "kit" typed and Return: the question comes.
+    const auto askToReplace = [] (EditorWindow& window)
+    {
+        window.click (630, 599);
+
+        for (int wait = 0; wait < 100 && ! window.showsDialogNamed ("Save Preset"); ++wait)
+            window.idle (0.05);
+
+        window.movePointer (400, 300);
+
+        for (const auto letter : std::string ("kit"))
+            window.pressKey (static_cast<unsigned long> (letter));
+
+        window.pressKey (returnKey);
+    };
+
     struct Instance
     {
-        const char* dialog;
-        int x, y; // the button that opens it
         std::unique_ptr<VstHost> host;
         std::unique_ptr<EditorWindow> window;
     };
 
-    Instance instances[] = { { "Save Preset", 630, 599, {}, {} }, { "Save Sound", 297, 24, {}, {} } };
+    const std::string question = "File already exists";
+    Instance instances[2];
 
     for (auto& instance : instances)
     {
         instance.host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
         instance.host->start (44100.0, 512);
         instance.window = std::make_unique<EditorWindow> (*instance.host);
-        instance.window->click (instance.x, instance.y);
+        askToReplace (*instance.window);
 
-        for (int wait = 0; wait < 100 && ! instance.window->showsDialogNamed (instance.dialog); ++wait)
+        for (int wait = 0; wait < 100 && ! instance.window->showsDialogNamed (question); ++wait)
             instance.window->idle (0.05);
 
-        ASSERT_TRUE (instance.window->showsDialogNamed (instance.dialog)) << instance.dialog;
+        ASSERT_TRUE (instance.window->showsDialogNamed (question));
     }
 
     auto& hidden = instances[0];
@@ -114,21 +136,24 @@ TEST (EditorDialogs, DialogsHideAndComeBackWithTheirWindow)
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE ("round " + std::to_string (round));
+        // As with a click on the host's title bar, the pointer is outside
+        // the window when it goes.
+        hidden.window->movePointer (1000, 800);
         hidden.window->hide();
 
-        for (int wait = 0; wait < 40 && hidden.window->showsDialogNamed (hidden.dialog); ++wait)
+        for (int wait = 0; wait < 40 && hidden.window->showsDialogNamed (question); ++wait)
             hidden.window->idle (0.05);
 
-        EXPECT_FALSE (hidden.window->showsDialogNamed (hidden.dialog));
-        EXPECT_TRUE (staying.window->showsDialogNamed (staying.dialog));
+        EXPECT_FALSE (hidden.window->showsDialogNamed (question));
+        EXPECT_TRUE (staying.window->showsDialogNamed (question));
 
         hidden.window->show();
 
-        for (int wait = 0; wait < 40 && ! hidden.window->showsDialogInFront (hidden.dialog); ++wait)
+        for (int wait = 0; wait < 40 && ! hidden.window->showsDialogInFront (question); ++wait)
             hidden.window->idle (0.05);
 
-        EXPECT_TRUE (hidden.window->showsDialogInFront (hidden.dialog));
-        EXPECT_TRUE (staying.window->showsDialogNamed (staying.dialog));
+        EXPECT_TRUE (hidden.window->showsDialogInFront (question));
+        EXPECT_TRUE (staying.window->showsDialogNamed (question));
     }
 
     for (auto& instance : instances)
@@ -136,6 +161,8 @@ TEST (EditorDialogs, DialogsHideAndComeBackWithTheirWindow)
         instance.window.reset();
         instance.host.reset();
     }
+
+    std::filesystem::remove (presetFile);
 }
 
 // The keyboard reaches the Save Preset dialog: it is a window of its own

@@ -180,6 +180,7 @@ void WindowDialog::showWhileAreaWindowShows()
     if (! areaWindowShows)
     {
         contentWindow->setVisible (false);
+        stacking.sendFrameworkRequests();
         return;
     }
 

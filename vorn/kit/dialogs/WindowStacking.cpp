@@ -104,6 +104,18 @@ bool WindowStacking::isShown (juce::ComponentPeer& window)
 
     return attributes.map_state == IsViewable;
 }
+
+void WindowStacking::sendFrameworkRequests()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* frameworkDisplay = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+
+    if (frameworkDisplay == nullptr)
+        return;
+
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xFlush (frameworkDisplay);
+}
 #else
 WindowStacking::WindowStacking() = default;
 WindowStacking::~WindowStacking() = default;
@@ -111,5 +123,7 @@ WindowStacking::~WindowStacking() = default;
 void WindowStacking::keepInFrontOf (juce::ComponentPeer&, juce::ComponentPeer&) {}
 
 bool WindowStacking::isShown (juce::ComponentPeer&) { return true; }
+
+void WindowStacking::sendFrameworkRequests() {}
 #endif
 } // namespace vorn

@@ -42,6 +42,13 @@ public:
     // unmaps one of them, and the window stops showing with it.
     bool isShown (juce::ComponentPeer& window);
 
+    // Sends the requests that the framework's connection holds to the X
+    // server now. The framework sends them when it next handles events or
+    // paints, which may take long in a window that does not show: a dialog
+    // hidden then would stay on the screen meanwhile. A flush only writes,
+    // and so takes nothing off the connection.
+    void sendFrameworkRequests();
+
 private:
     void* display = nullptr; // ::Display* (X11 only)
 };
