@@ -90,10 +90,6 @@ WindowDialog::WindowDialog (juce::Component* areaToCover, std::unique_ptr<juce::
     contentWindow->onSizeChanged = [this]
     { placeContentWindow(); };
     contentWindow->addToDesktop (juce::ComponentPeer::windowHasDropShadow);
-
-    if (auto* contentPeer = contentWindow->getPeer())
-        stacking.keepInFrontOf (*contentPeer, *peer);
-
     showWhileAreaWindowShows();
     startTimer (windowCheckIntervalMs);
 }
@@ -183,6 +179,11 @@ void WindowDialog::showWhileAreaWindowShows()
         stacking.sendFrameworkRequests();
         return;
     }
+
+    // The host may have put the window into another top-level window
+    // meanwhile.
+    if (auto* contentPeer = contentWindow->getPeer())
+        stacking.keepInFrontOf (*contentPeer, *peer);
 
     placeContentWindow();
     contentWindow->setVisible (true);
