@@ -38,7 +38,7 @@ void browserShowsAFolder (benchmark::State& state)
         vorn::FileBrowser browser (false, folder, "*.tpp");
         auto* list = UiTestSupport::findInside<juce::ListBox> (browser);
 
-        UiTestSupport::runMessagesUntil ([list]
+        UiTestSupport::runMessagesUntil ([list, count]
                                          { return list->getModel()->getNumRows() >= count; },
                                          longestWaitMs);
         shown = list->getModel()->getNumRows();
