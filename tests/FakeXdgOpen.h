@@ -103,7 +103,7 @@ public:
     static juce::StringArray statusOf (int process)
     {
         const auto stat = juce::File ("/proc/" + juce::String (process) + "/stat").loadFileAsString();
-        return juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false), " ", {});
+        return juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), " ", {});
     }
 
     static char processState (int process)

@@ -395,13 +395,14 @@ TEST (MainMenuOnTheDesktop, ItemsThatLeaveTheInstrumentStartXdgOpenWithoutAShell
     for (const auto process : processes)
     {
         SCOPED_TRACE (process);
-        EXPECT_EQ (FakeXdgOpen::getOpenDescriptors (process), juce::StringArray ({ "0 -> /dev/null", "1 -> /dev/null", "2 -> /dev/null" }));
+        const auto descriptors = FakeXdgOpen::getOpenDescriptors (process);
+        EXPECT_EQ (descriptors, juce::StringArray ({ "0 -> /dev/null", "1 -> /dev/null", "2 -> /dev/null" })) << descriptors.joinIntoString (", ");
         EXPECT_NE (FakeXdgOpen::parentOf (process), (int) ::getpid());
         EXPECT_NE (FakeXdgOpen::sessionOf (process), (int) ::getsid (0));
     }
 
     desktop.endRunning();
-    EXPECT_EQ (FakeXdgOpen::zombieChildren(), juce::StringArray());
+    EXPECT_TRUE (FakeXdgOpen::zombieChildren().isEmpty()) << FakeXdgOpen::zombieChildren().joinIntoString (", ");
 }
 
 TEST_F (MainMenu, SaveCurrentStateAsDefaultAndNewSeed)
