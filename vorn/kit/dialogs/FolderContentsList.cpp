@@ -55,10 +55,12 @@ const FolderEntry* FolderContentsList::getEntry (int row) const
     return juce::isPositiveAndBelow (row, entries.size()) ? &entries[(size_t) row] : nullptr;
 }
 
+// The entry's name is put after the folder's path as it is: read as a
+// relative path, a name such as "~kit.tpp" would lead elsewhere.
 juce::File FolderContentsList::getFile (int row) const
 {
     const auto* entry = getEntry (row);
-    return entry != nullptr ? folder.getChildFile (entry->name) : juce::File();
+    return entry != nullptr ? juce::File (juce::File::addTrailingSeparator (folder.getFullPathName()) + entry->name) : juce::File();
 }
 
 juce::File FolderContentsList::getSelectedFile() const
