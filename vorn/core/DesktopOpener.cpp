@@ -1,16 +1,16 @@
 #include "vorn/core/DesktopOpener.h"
 
 #if ! JUCE_WINDOWS
-    #include <cerrno>
-    #include <csignal>
-    #include <string>
-    #include <vector>
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <vector>
 
-    #include <fcntl.h>
-    #include <sys/resource.h>
-    #include <sys/stat.h>
-    #include <sys/wait.h>
-    #include <unistd.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif

@@ -17,7 +17,7 @@ namespace vorn
 // latest request is ever handed over. Made, used and destroyed on the
 // message thread.
 class FolderScanner final : private juce::Thread,
-                      private juce::AsyncUpdater
+                            private juce::AsyncUpdater
 {
 public:
     using Listing = std::vector<FolderEntry>;
