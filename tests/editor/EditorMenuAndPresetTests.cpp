@@ -13,6 +13,9 @@
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 using Editor = TessaronAudioProcessorEditor;
@@ -342,14 +345,26 @@ TEST_F (MainMenu, ItemsThatLeaveTheInstrument)
 // and nothing in it runs. (The crash log's folder follows the variable as it
 // is when the item is chosen; the presets folder takes it when the library is
 // loaded, so here it is the test's own.)
+//
+// Each xdg-open keeps running, as it does while a browser it started in the
+// foreground is open, and outlives the editor: it holds none of the host's
+// descriptors (its display connection, files, pipes), only standard input,
+// output and error on /dev/null, and it is no child of the host, which is
+// left with no zombie when it ends.
 TEST (MainMenuOnTheDesktop, ItemsThatLeaveTheInstrumentStartXdgOpenWithoutAShell)
 {
-    const FakeXdgOpen desktop;
+    const FakeXdgOpen desktop (FakeXdgOpen::Run::keepsRunning);
     const auto configHome = FakeXdgOpen::home().getChildFile ("g$(cd;touch pwned)`cd;touch pwned`\"'\n;x");
     const ScopedEnvironmentVariable xdgConfigHome ("XDG_CONFIG_HOME", configHome.getFullPathName());
 
+    // A file the host holds open, which no started program may inherit.
+    const auto heldFile = FakeXdgOpen::home().getChildFile ("held");
+    ASSERT_TRUE (heldFile.replaceWithText ("held"));
+    const auto heldDescriptor = ::open (heldFile.getFullPathName().toRawUTF8(), O_RDONLY);
+    ASSERT_GE (heldDescriptor, 0);
+
     TessaronAudioProcessor processor (createTessaronEditor);
-    const std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
+    std::unique_ptr<juce::AudioProcessorEditor> window (processor.createEditorIfNeeded());
     auto* editor = dynamic_cast<Editor*> (window.get());
     ASSERT_NE (editor, nullptr);
 
@@ -371,6 +386,23 @@ TEST (MainMenuOnTheDesktop, ItemsThatLeaveTheInstrumentStartXdgOpenWithoutAShell
     }
 
     EXPECT_FALSE (FakeXdgOpen::commandWasRun());
+    window.reset();
+    ::close (heldDescriptor);
+
+    const auto processes = desktop.getRunningProcesses();
+    EXPECT_EQ (processes.size(), 3);
+
+    for (const auto process : processes)
+    {
+        SCOPED_TRACE (process);
+        const auto descriptors = FakeXdgOpen::getOpenDescriptors (process);
+        EXPECT_EQ (descriptors, juce::StringArray ({ "0 -> /dev/null", "1 -> /dev/null", "2 -> /dev/null" })) << descriptors.joinIntoString (", ");
+        EXPECT_NE (FakeXdgOpen::parentOf (process), (int) ::getpid());
+        EXPECT_NE (FakeXdgOpen::sessionOf (process), (int) ::getsid (0));
+    }
+
+    desktop.endRunning();
+    EXPECT_TRUE (FakeXdgOpen::zombieChildren().isEmpty()) << FakeXdgOpen::zombieChildren().joinIntoString (", ");
 }
 
 TEST_F (MainMenu, SaveCurrentStateAsDefaultAndNewSeed)

@@ -382,4 +382,47 @@ TEST_F (EditorOnScreen, MidiMapDialogsStartInTheDocumentsFolder)
     EXPECT_EQ (processor->ccMapper.getNumBindings(), 1);
     documents.deleteRecursively();
 }
+
+// LOAD MIDI MAP with a file it cannot take says why in a message window over
+// the editor, and the map stays as it was.
+TEST_F (EditorOnScreen, AMidiMapLoadThatFailsSaysWhy)
+{
+    processor->ccMapper.lastReceivedCC = 4;
+    processor->ccMapper.learnParameter ("C_Drive");
+
+    const auto notXml = home().getChildFile ("notes.mpcc");
+    const auto noMap = home().getChildFile ("other.mpcc");
+    const auto fifo = home().getChildFile ("fifo.mpcc");
+    ASSERT_TRUE (notXml.replaceWithText ("not a map at all"));
+    ASSERT_TRUE (noMap.replaceWithText ("<?xml version=\"1.0\"?>\n<SOMETHING_ELSE/>\n"));
+    ASSERT_TRUE (makeSpecialFile (SpecialFile::fifo, fifo));
+
+    const struct
+    {
+        juce::File file;
+        const char* failure;
+    } cases[] = {
+        { notXml, "The MIDI map file is not well-formed XML." },
+        { noMap, "The file holds no MIDI map." },
+        { fifo, "The MIDI map file could not be read." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.file.getFileName());
+        editor->ccMapperUI.loadMidiMap();
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openDialog() != nullptr; }));
+        answerFileDialog (c.file.getFileName());
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openMessageWindow() != nullptr; }));
+        EXPECT_EQ (openMessageWindow()->getTitle(), "LOAD MIDI MAP");
+        EXPECT_EQ (openMessageWindow()->getMessage(), juce::String (c.failure) + "\n\n" + c.file.getFullPathName());
+        answerMessageWindow ("OK");
+        EXPECT_EQ (processor->ccMapper.getNumBindings(), 1);
+    }
+
+    for (const auto& c : cases)
+        c.file.deleteFile();
+}
 } // namespace

@@ -2,9 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <memory>
-#include <vector>
-
 namespace vorn
 {
 // Hands a web address or a folder to the desktop's own programs: the default
@@ -17,17 +14,22 @@ namespace vorn
 // "/bin/sh -c" there. On Windows the framework's calls hand the path to the
 // system's shell functions as one string, and are used as they are.
 //
+// On Linux xdg-open runs detached from the host: in a session of its own,
+// started through a child that ends at once and is collected at once, so
+// that xdg-open (and the browser it may run in the foreground for as long as
+// the user keeps it) is never a child of the host and never left as one of
+// its zombies. It gets standard input, output and error on /dev/null and no
+// other of the host's descriptors, so that it holds none of the host's
+// devices, sockets or display connection open after the host has closed
+// them.
+//
 // Each call gives back whether a process was started for it (on Linux, one
-// that xdg-open runs in, whether or not it is installed). The opener
-// keeps the processes it started and collects those that have ended at its
-// next call and when it goes, so that they don't linger as zombies (one
-// still running when the opener goes is left to itself). It is used from
+// that xdg-open runs in, whether or not it is installed). It is used from
 // one thread, the message thread.
 class DesktopOpener
 {
 public:
     DesktopOpener() = default;
-    ~DesktopOpener();
 
     // A local file's address is opened as its path; any other as its text.
     bool openAddress (const juce::URL& address);
@@ -38,9 +40,6 @@ public:
 
 private:
     bool startOpener (const juce::String& pathOrAddress);
-    void forgetEndedOpeners();
-
-    std::vector<std::unique_ptr<juce::ChildProcess>> openers;
 
     JUCE_DECLARE_NON_COPYABLE (DesktopOpener)
 };

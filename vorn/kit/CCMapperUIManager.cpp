@@ -41,7 +41,17 @@ void CCMapperUIManager::loadMidiMap()
 {
     fileDialog.show ({ "LOAD MIDI MAP", false, getMapFolder(), mapFilePattern },
                      [this] (const juce::File& file)
-                     { tellResult (loadMidiMapFile (file)); });
+                     { loadChosenFile (file); });
+}
+
+void CCMapperUIManager::loadChosenFile (const juce::File& file)
+{
+    const auto result = loadMidiMapFile (file);
+
+    if (result.failed())
+        saveMessages.showLoadFailure ("LOAD MIDI MAP", file, result.getErrorMessage());
+
+    tellResult (result);
 }
 
 void CCMapperUIManager::saveMidiMap()

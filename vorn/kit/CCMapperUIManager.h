@@ -21,7 +21,7 @@ namespace vorn
 // loadMidiMapFile or saveMidiMapFile when the dialog closes. They start in
 // the user's documents folder, or in the home folder when there is none. A
 // name saved without the map extension gets it, and an existing file is
-// replaced only when the user agrees. A save that fails says why.
+// replaced only when the user agrees. A save or load that fails says why.
 class CCMapperUIManager : public juce::ChangeListener
 {
 public:
@@ -60,7 +60,8 @@ public:
     static juce::File getMapFolder();
 
     // Called with the outcome of each load or save that a dialog started; the
-    // owner may tell the user. Unset, nothing is shown but a failed save.
+    // owner may tell the user. Unset, nothing is shown but a failed save or
+    // load.
     std::function<void (const juce::Result&)> onMapFileResult;
 
     FileDialog& getFileDialog() { return fileDialog; }
@@ -70,6 +71,7 @@ public:
     static constexpr const char* mapFilePattern = "*.mpcc";
 
 private:
+    void loadChosenFile (const juce::File& file);
     void saveToChosenFile (const juce::File& chosen);
     void tellResult (const juce::Result& result);
 

@@ -30,15 +30,15 @@ FileBrowser::FileBrowser (bool isForSaving, const juce::File& startFolder, const
     : saving (isForSaving),
       folder (findExistingFolder (startFolder)),
       filter (wildcard, "*", {}),
-      places (getUserFolderPlaces())
+      places (getUserFolderPlaces()),
+      list (wildcard)
 {
-    // The list is filled on the thread, which must run before it is asked.
-    thread.startThread (juce::Thread::Priority::low);
-    contents = std::make_unique<juce::DirectoryContentsList> (&filter, thread);
-    list = std::make_unique<juce::FileListComponent> (*contents);
-    list->setOutlineThickness (1);
-    list->addListener (this);
-    addAndMakeVisible (*list);
+    list.setOutlineThickness (1);
+    list.onSelectionChanged = [this]
+    { selectionChanged(); };
+    list.onFileTaken = [this] (const juce::File& file)
+    { fileTaken (file); };
+    addAndMakeVisible (list);
 
     folderBox.setEditableText (true);
     folderBox.onChange = [this]
@@ -66,18 +66,13 @@ FileBrowser::FileBrowser (bool isForSaving, const juce::File& startFolder, const
     setFolder (folder);
 }
 
-FileBrowser::~FileBrowser()
-{
-    list.reset();
-    contents.reset();
-    thread.stopThread (10000);
-}
+FileBrowser::~FileBrowser() = default;
 
 void FileBrowser::setFolder (const juce::File& newFolder)
 {
     folder = newFolder;
-    contents->setDirectory (folder, true, true);
-    list->scrollToTop();
+    list.setFolder (folder);
+    list.scrollToTop();
     fillFolderBox();
 
     if (upButton != nullptr)
@@ -99,7 +94,7 @@ juce::String FileBrowser::getFileName() const
 void FileBrowser::setFileName (const juce::String& name)
 {
     nameBox.setText (name, false);
-    list->setSelectedFile (getChosenFile());
+    list.setSelectedFile (getChosenFile());
     changed();
 }
 
@@ -207,7 +202,7 @@ void FileBrowser::confirmIfValid()
 // A file picked in the list gives its name to the name box.
 void FileBrowser::selectionChanged()
 {
-    const auto file = list->getSelectedFile (0);
+    const auto file = list.getSelectedFile();
 
     if (file != juce::File() && ! file.isDirectory())
     {
@@ -216,9 +211,7 @@ void FileBrowser::selectionChanged()
     }
 }
 
-void FileBrowser::fileClicked (const juce::File&, const juce::MouseEvent&) {}
-
-void FileBrowser::fileDoubleClicked (const juce::File& file)
+void FileBrowser::fileTaken (const juce::File& file)
 {
     if (file.isDirectory())
     {
@@ -230,8 +223,6 @@ void FileBrowser::fileDoubleClicked (const juce::File& file)
     changed();
     confirmIfValid();
 }
-
-void FileBrowser::browserRootChanged (const juce::File&) {}
 
 //==============================================================================
 void FileBrowser::lookAndFeelChanged()
@@ -278,6 +269,6 @@ void FileBrowser::resized()
     nameRow.removeFromLeft (nameLabelWidth);
     nameBox.setBounds (nameRow);
 
-    list->setBounds (area);
+    list.setBounds (area);
 }
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/kit/dialogs/FolderContentsList.h"
 #include "vorn/kit/dialogs/UserDocumentsFolder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,15 +15,16 @@ namespace vorn
 // the folder's path whose menu offers the user's folders, a button up to the
 // folder above, and the box for the file's name.
 //
-// It is made of the framework's own list and contents pieces, but not of its
-// FileBrowserComponent: that one asks for its folder menu while it is being
-// built, before any override of getRoots can answer, and so always reads the
-// desktop's list of user folders with the framework's unchecked reader; a
-// device or FIFO in that file's place crashes or hangs the host. The folders
-// offered here come from getUserFolderPlaces, which reads it safely.
+// It is not the framework's FileBrowserComponent: that one asks for its
+// folder menu while it is being built, before any override of getRoots can
+// answer, and so always reads the desktop's list of user folders with the
+// framework's unchecked reader; a device or FIFO in that file's place crashes
+// or hangs the host. The folders offered here come from getUserFolderPlaces,
+// which reads it safely. Nor is its list the framework's, which sorts the
+// whole list again for each file it adds: the list here (FolderContentsList)
+// reads a folder on a thread of its own and shows it whole once sorted.
 // Message thread only.
-class FileBrowser : public juce::Component,
-                    private juce::FileBrowserListener
+class FileBrowser : public juce::Component
 {
 public:
     // A folder that does not exist is replaced by the nearest one above it
@@ -53,6 +55,8 @@ public:
     // The names of the places in the folder menu, in order.
     juce::StringArray getPlaceNames() const;
 
+    FolderContentsList& getList() { return list; }
+
     // Called when the folder or the chosen file changes.
     std::function<void()> onChange;
     // Called when the user takes a file: a double click on it, or Return in
@@ -69,10 +73,8 @@ public:
     void lookAndFeelChanged() override;
 
 private:
-    void selectionChanged() override;
-    void fileClicked (const juce::File& file, const juce::MouseEvent& event) override;
-    void fileDoubleClicked (const juce::File& file) override;
-    void browserRootChanged (const juce::File& newRoot) override;
+    void selectionChanged();
+    void fileTaken (const juce::File& file);
 
     void fillFolderBox();
     void folderBoxChanged();
@@ -85,9 +87,7 @@ private:
     juce::WildcardFileFilter filter;
     const juce::Array<FolderPlace> places;
 
-    juce::TimeSliceThread thread { "File browser" };
-    std::unique_ptr<juce::DirectoryContentsList> contents;
-    std::unique_ptr<juce::FileListComponent> list;
+    FolderContentsList list;
     // The folder box's text fits the box whatever font the look gives: a
     // look that enlarges its fonts by the window's UI scale would enlarge
     // them twice in a dialog, whose window is drawn at that scale already.

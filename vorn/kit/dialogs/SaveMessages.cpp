@@ -82,4 +82,11 @@ void SaveMessages::showSaveFailure (const juce::String& title, const juce::File&
     message->addButton (okButtonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     show (std::move (message), nullptr);
 }
+
+void SaveMessages::showLoadFailure (const juce::String& title, const juce::File& file, const juce::String& failure)
+{
+    auto message = std::make_unique<MessageWindow> (title, failure + "\n\n" + file.getFullPathName());
+    message->addButton (okButtonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
+    show (std::move (message), nullptr);
+}
 } // namespace vorn

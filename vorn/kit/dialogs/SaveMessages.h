@@ -12,7 +12,8 @@ namespace vorn
 {
 // The message windows around saving a file (a preset, a sound, a MIDI map,
 // the default preset): the question before a save replaces an existing
-// file, and the message when a file could not be written.
+// file, and the message when a file could not be written; and the message
+// when a file chosen to be loaded could not be.
 //
 // The windows open inside the owner's window (WindowDialog) and are kept
 // here, so they close with the editor, panel or manager that keeps this; one
@@ -35,6 +36,10 @@ public:
     // failure, the file's path, and the reason (describeWriteFailure, with
     // the system's reason where it gave one).
     void showSaveFailure (const juce::String& title, const juce::File& file, const juce::String& failure, const juce::String& systemReason = {});
+
+    // Tells the user that the file could not be loaded: the failure, then
+    // the file's path.
+    void showLoadFailure (const juce::String& title, const juce::File& file, const juce::String& failure);
 
     void close();
 
