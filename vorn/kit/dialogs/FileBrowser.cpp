@@ -101,7 +101,17 @@ void FileBrowser::setFileName (const juce::String& name)
 juce::File FileBrowser::getChosenFile() const
 {
     const auto name = nameBox.getText().trim();
-    return name.isEmpty() ? juce::File() : folder.getChildFile (name);
+
+    if (name.isEmpty())
+        return {};
+
+    // A name that starts with a tilde is a file of this folder (the framework
+    // would take "~kit" for the home folder of a user called "kit"); only a
+    // path ("~/...") leads from a home folder.
+    if (name.startsWithChar ('~') && ! name.containsChar (juce::File::getSeparatorChar()))
+        return folder.getChildFile ("./" + name);
+
+    return folder.getChildFile (name);
 }
 
 bool FileBrowser::isChosenFileValid() const

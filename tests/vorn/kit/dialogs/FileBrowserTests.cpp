@@ -79,6 +79,8 @@ TEST_F (FileBrowserTest, StartsInAFolderThatExistsAndTakesOnlyWhatMayBeTaken)
         { true, "", false },
         { true, "new kit", true },
         { true, "kit.tpp", true },
+        { true, "~kit", true },
+        { true, "~", true },
         { true, "sub", false },
         { false, "new kit", false },
         { false, "kit.tpp", true },
@@ -90,7 +92,8 @@ TEST_F (FileBrowserTest, StartsInAFolderThatExistsAndTakesOnlyWhatMayBeTaken)
         vorn::FileBrowser browser (c.saving, folder, "*.tpp");
         browser.setFileName (c.name);
         EXPECT_EQ (browser.isChosenFileValid(), c.valid) << c.name << (c.saving ? " to save" : " to open");
-        EXPECT_EQ (browser.getChosenFile(), juce::String (c.name).isEmpty() ? juce::File() : folder.getChildFile (c.name)) << c.name;
+        const auto expected = juce::String (c.name).isEmpty() ? juce::File() : juce::File (folder.getFullPathName() + "/" + c.name);
+        EXPECT_EQ (browser.getChosenFile(), expected) << c.name;
     }
 }
 
