@@ -8,31 +8,164 @@
 
 #include "vorn/core/WindowsHeaders.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
 {
-// As the framework's filter: the log is written, then the process ends.
-LONG WINAPI writeLogAndEnd (LPEXCEPTION_POINTERS exception)
+// Copies of this library: a host may load it from two paths at once (two
+// versions installed side by side), and each copy has its own filter and its
+// own variables. Should each copy put its filter in front of the one it
+// found, and put that one back when it goes, the copies could only be
+// unloaded in the reverse order: the filter left in place would lie in a
+// copy that is gone.
+//
+// So the copies share one record instead: the filter that was in place
+// before any copy came (the host's) and the filters of the copies that are
+// loaded. Only one copy's filter is installed at a time, and it hands the
+// crash on to the host's filter. A copy that goes while its filter is the
+// installed one puts another loaded copy's filter in its place, or the
+// host's when it is the last one.
+//
+// The record is a named section of memory of this process's own, which the
+// system keeps while any copy has it open (and so frees with the last copy),
+// and a named mutex of the process guards it: the names are all that the
+// copies need to know of each other. The names carry the record's layout, so
+// that a later version with another layout does not take this one for its
+// own.
+struct CrashFilterRecord
 {
-    writeCrashLog (exception);
-    return EXCEPTION_EXECUTE_HANDLER;
+    LPTOP_LEVEL_EXCEPTION_FILTER hostFilter;
+    LPTOP_LEVEL_EXCEPTION_FILTER copies[16]; // the loaded copies' filters; null where free
+};
+
+juce::String nameOfProcessObject (const char* what)
+{
+    return "Local\\Tolvane Works Tessaron " + juce::String (what) + " 1, process " + juce::String ((juce::int64) GetCurrentProcessId());
 }
 
+// The record, held from the first installation of this copy to its last.
+HANDLE recordSection = nullptr;
+std::atomic<CrashFilterRecord*> sharedRecord { nullptr };
+
+// Holds the mutex of the copies' record for its lifetime.
+class CrashFilterRecordLock
+{
+public:
+    CrashFilterRecordLock()
+        : mutex (CreateMutexW (nullptr, FALSE, nameOfProcessObject ("crash filter lock").toWideCharPointer()))
+    {
+        if (mutex != nullptr)
+            WaitForSingleObject (mutex, INFINITE);
+    }
+
+    ~CrashFilterRecordLock()
+    {
+        if (mutex != nullptr)
+        {
+            ReleaseMutex (mutex);
+            CloseHandle (mutex);
+        }
+    }
+
+    CrashFilterRecordLock (const CrashFilterRecordLock&) = delete;
+    CrashFilterRecordLock& operator= (const CrashFilterRecordLock&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
+// The log is written, then the crash goes on to the host's filter, which
+// decides; with none, to the system's own handling of a crash (its report,
+// the debugger, the end of the process), as without the instrument.
+LONG WINAPI writeLogAndHandOn (LPEXCEPTION_POINTERS exception)
+{
+    writeCrashLog (exception);
+    const auto* record = sharedRecord.load();
+    const auto hostFilter = record != nullptr ? record->hostFilter : nullptr;
+    return hostFilter != nullptr ? hostFilter (exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+bool isCopysFilter (const CrashFilterRecord& record, LPTOP_LEVEL_EXCEPTION_FILTER filter)
+{
+    for (const auto copy : record.copies)
+        if (copy != nullptr && copy == filter)
+            return true;
+
+    return false;
+}
+
+CrashFilterRecord* openRecord()
+{
+    recordSection = CreateFileMappingW (INVALID_HANDLE_VALUE,
+                                        nullptr,
+                                        PAGE_READWRITE,
+                                        0,
+                                        (DWORD) sizeof (CrashFilterRecord),
+                                        nameOfProcessObject ("crash filters").toWideCharPointer());
+
+    if (recordSection == nullptr)
+        return nullptr;
+
+    auto* record = static_cast<CrashFilterRecord*> (MapViewOfFile (recordSection, FILE_MAP_ALL_ACCESS, 0, 0, sizeof (CrashFilterRecord)));
+
+    if (record == nullptr)
+    {
+        CloseHandle (recordSection);
+        recordSection = nullptr;
+    }
+
+    return record;
+}
+
+void closeRecord (CrashFilterRecord* record)
+{
+    UnmapViewOfFile (record);
+    CloseHandle (recordSection);
+    recordSection = nullptr;
+}
+
+// Installations are counted, one for each processor: the first one joins
+// this copy to the record, the last one to go takes it out again.
 std::mutex installationLock;
 int numInstallations = 0;
-LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 } // namespace
 
 void installCrashHandler()
 {
     const std::lock_guard<std::mutex> lock (installationLock);
-    ++numInstallations;
+    const CrashFilterRecordLock recordLock;
 
-    const auto replaced = SetUnhandledExceptionFilter (writeLogAndEnd);
+    if (++numInstallations == 1)
+        sharedRecord = openRecord();
 
-    if (replaced != writeLogAndEnd)
-        previousFilter = replaced;
+    auto* record = sharedRecord.load();
+
+    if (record == nullptr)
+        return;
+
+    if (! isCopysFilter (*record, writeLogAndHandOn))
+    {
+        for (auto& copy : record->copies)
+        {
+            if (copy == nullptr)
+            {
+                copy = writeLogAndHandOn;
+                break;
+            }
+        }
+    }
+
+    // The system gives the installed filter only by replacing it: a copy's
+    // filter that was in place goes back; any other is the host's, which
+    // crashes are handed on to (also one that the host put in front of a
+    // copy's since).
+    const auto replaced = SetUnhandledExceptionFilter (writeLogAndHandOn);
+
+    if (isCopysFilter (*record, replaced))
+        SetUnhandledExceptionFilter (replaced);
+    else
+        record->hostFilter = replaced;
 }
 
 void uninstallCrashHandler()
@@ -42,11 +175,29 @@ void uninstallCrashHandler()
     if (numInstallations == 0 || --numInstallations > 0)
         return;
 
-    // A filter that the host put in since ours stays.
-    const auto replaced = SetUnhandledExceptionFilter (previousFilter);
+    const CrashFilterRecordLock recordLock;
+    auto* record = sharedRecord.exchange (nullptr);
 
-    if (replaced != writeLogAndEnd)
+    if (record == nullptr)
+        return;
+
+    auto replacement = record->hostFilter;
+
+    for (auto& copy : record->copies)
+    {
+        if (copy == writeLogAndHandOn)
+            copy = nullptr;
+        else if (copy != nullptr)
+            replacement = copy;
+    }
+
+    // A filter that the host put in since ours stays.
+    const auto replaced = SetUnhandledExceptionFilter (replacement);
+
+    if (replaced != writeLogAndHandOn)
         SetUnhandledExceptionFilter (replaced);
+
+    closeRecord (record);
 }
 
 #else
@@ -529,15 +680,17 @@ void installCrashHandler()
 {
     const std::lock_guard<std::mutex> lock (installationLock);
 
-    if (++numInstallations > 1)
-        return;
+    if (++numInstallations == 1)
+    {
+        // The first backtrace loads the unwinder with dlopen, which allocates
+        // and takes the loader's lock: done here, so that the handler need not.
+        void* frame = nullptr;
+        backtrace (&frame, 1);
 
-    // The first backtrace loads the unwinder with dlopen, which allocates and
-    // takes the loader's lock: done here, so that the handler need not.
-    void* frame = nullptr;
-    backtrace (&frame, 1);
+        sharedRecord = joinOrMakeRecord();
+    }
 
-    auto* record = joinOrMakeRecord();
+    auto* record = sharedRecord.load();
 
     if (record == nullptr)
         return;
@@ -558,7 +711,6 @@ void installCrashHandler()
     }
 
     pthread_mutex_unlock (&record->lock);
-    sharedRecord = record;
 }
 
 void uninstallCrashHandler()
