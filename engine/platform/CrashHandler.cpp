@@ -239,6 +239,12 @@ using SignalHandler = void (*) (int, siginfo_t*, void*);
 // holds it (dladdr) is asked with the function that it exports for this
 // (dlsym), joinCrashHandlingRecordName. The name carries the record's layout:
 // a later version with another layout does not take this one for its own.
+// The record's lock guards it and the installed handlers; a copy joins under
+// the installation lock of the copy it asks, which that copy holds while it
+// leaves, so the last copy to leave can free the record: none can join it
+// after. (A handler that the host put in front of a copy's hides the record:
+// a copy that comes then makes a record of its own, and hands crashes on to
+// the host's handler, as before.)
 struct CrashHandlingRecord
 {
     pthread_mutex_t lock;
@@ -247,7 +253,6 @@ struct CrashHandlingRecord
     struct sigaction hostActions[numCrashSignals];
 };
 
-constexpr int maximumCopies = (int) (sizeof (CrashHandlingRecord::copies) / sizeof (SignalHandler));
 constexpr const char* joinCrashHandlingRecordName = "tessaronJoinCrashHandlingRecord1";
 using JoinCrashHandlingRecord = void* (*) (SignalHandler);
 

@@ -32,25 +32,22 @@ juce::String pathOfShortenedLog (const juce::String& logPath)
 
 #if JUCE_WINDOWS
 
+namespace
+{
 // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or junction itself,
 // which the attributes then give away; a device (NUL, CON) is no disk file.
-CrashLogFile::CrashLogFile (const juce::File& file)
-    : path (file.getFullPathName()),
-      handle (INVALID_HANDLE_VALUE)
+HANDLE openLog (const juce::String& path)
 {
-    file.getParentDirectory().createDirectory();
-
-    const auto opened = CreateFileW (file.getFullPathName().toWideCharPointer(),
+    const auto opened = CreateFileW (path.toWideCharPointer(),
                                      GENERIC_READ | GENERIC_WRITE,
-                                     // a shortened log may take the name while this is open
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr,
                                      OPEN_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
                                      nullptr);
 
     if (opened == INVALID_HANDLE_VALUE)
-        return;
+        return INVALID_HANDLE_VALUE;
 
     BY_HANDLE_FILE_INFORMATION information {};
     const DWORD refusedAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
@@ -61,10 +58,19 @@ CrashLogFile::CrashLogFile (const juce::File& file)
         || information.nNumberOfLinks != 1)
     {
         CloseHandle (opened);
-        return;
+        return INVALID_HANDLE_VALUE;
     }
 
-    handle = opened;
+    return opened;
+}
+} // namespace
+
+CrashLogFile::CrashLogFile (const juce::File& file)
+    : path (file.getFullPathName()),
+      handle (INVALID_HANDLE_VALUE)
+{
+    file.getParentDirectory().createDirectory();
+    handle = openLog (path);
 }
 
 CrashLogFile::~CrashLogFile()
@@ -106,12 +112,16 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
     tail.resize (numRead);
     const auto start = startOfKeptLines (tail);
 
-    // A file left over from a shortening that was cut short goes first.
+    // A file left over from a shortening that was cut short goes first
+    // (deleting a link removes the link). CREATE_NEW then makes a file of our
+    // own, which takes the log's name in one step once it holds the kept
+    // lines; neither file may be open then. The log opens again by its name,
+    // shortened or, when the shortening failed, as it was.
     const auto shortenedPath = pathOfShortenedLog (path);
     DeleteFileW (shortenedPath.toWideCharPointer());
     const auto shortened = CreateFileW (shortenedPath.toWideCharPointer(),
-                                        GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        GENERIC_WRITE,
+                                        0,
                                         nullptr,
                                         CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL,
@@ -130,15 +140,13 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
         numBytes -= written;
     }
 
-    if (numBytes > 0 || ! MoveFileExW (shortenedPath.toWideCharPointer(), path.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING))
-    {
-        CloseHandle (shortened);
-        DeleteFileW (shortenedPath.toWideCharPointer());
-        return;
-    }
-
+    CloseHandle (shortened);
     CloseHandle (handle);
-    handle = shortened;
+
+    if (numBytes > 0 || ! MoveFileExW (shortenedPath.toWideCharPointer(), path.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileW (shortenedPath.toWideCharPointer());
+
+    handle = openLog (path);
 }
 
 void CrashLogFile::append (const char* bytes, size_t numBytes)
