@@ -176,7 +176,7 @@ void hostReturningAbortHandler (int) {}
 
 // The null pointer read: its address is in a register that the host's
 // handler can point elsewhere, as a compiler that places such reads itself
-// does. The write is through a null pointer that the compiler cannot see.
+// does.
 int readable = 0;
 std::atomic<bool> resolvingTheRead { false };
 int* volatile nullPointer = nullptr;
@@ -196,6 +196,17 @@ __attribute__ ((noinline)) int readThroughNullPointer()
 #endif
     resolvingTheRead = false;
     return value;
+}
+
+// In assembly as well, so that the undefined-behaviour sanitizer lets it
+// reach the processor.
+__attribute__ ((noinline)) void writeThroughNullPointer (int value)
+{
+#if defined(__x86_64__)
+    asm volatile ("movl %1, (%0)" : : "r"(nullPointer), "r"(value) : "memory");
+#else
+    asm volatile ("str %w1, [%0]" : : "r"(nullPointer), "r"(value) : "memory");
+#endif
 }
 
 void hostResolvingSegvHandler (int, siginfo_t*, void* context)
@@ -220,7 +231,7 @@ int readThenWriteThroughNullPointers()
 {
 #if TESSARON_CAN_RESOLVE_A_READ
     readable = readThroughNullPointer() + 1;
-    *nullPointer = readable;
+    writeThroughNullPointer (readable);
     return 3;
 #else
     return 51;
