@@ -3,8 +3,9 @@
 # what a host sees (identity and parameters), renders of the same MIDI
 # (equal within float rounding: the same maths, not the same libm), the state
 # chunk carried from Linux to Windows and back, the Windows folders that the
-# plug-in uses, its crash log, and a screenshot of the editor in a window
-# under Xvfb.
+# plug-in uses, its crash log, the host's own crash filter with one and with
+# two copies of the plug-in loaded, and a screenshot of the editor in a
+# window under Xvfb.
 #
 #   tools/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #
@@ -197,6 +198,58 @@ crash_log() {
         grep -q '^Memory : [0-9]* MB$' "$work/crash-log.txt"
 }
 
+# The crash log in the Windows application data.
+windows_crash_log() {
+    appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)
+    echo "$appdata/Tolvane Works/TessaronLog.txt"
+}
+
+# A log over 128 KB is shortened to its last lines before the crash's entry:
+# the newest old line stays, the oldest goes.
+long_log_shortened() {
+    crash_log=$(windows_crash_log)
+    mkdir -p "$(dirname "$crash_log")"
+    seq 1 20000 | sed 's/^/older entry /; s/$/\r/' >"$crash_log"
+    windows_host --crash
+    size=$(wc -c <"$crash_log")
+    echo "log of $size bytes"
+    [ "$size" -lt $((128 * 1024 + 8192)) ] && grep -q '^older entry 20000' "$crash_log" &&
+        ! grep -q '^older entry 1.$' "$crash_log" && grep -q '^Tolvane Works Tessaron' "$crash_log"
+}
+
+# The host's own unhandled-exception filter, installed before the plug-in
+# loads, still runs on a crash, after the plug-in's log is written: it ends
+# the host with exit code 43.
+host_filter_runs() {
+    crash_log=$(windows_crash_log)
+    rm -f "$crash_log"
+    windows_host --host-crash-handler --crash
+    status=$?
+    echo "exit code $status"
+    [ $status -eq 43 ] && grep -q '^Tolvane Works Tessaron' "$crash_log"
+}
+
+# Two copies of the plug-in (two paths, as two versions installed side by
+# side) unloaded in either order: the host's filter is the installed one
+# again. With one copy left, the crash is logged and reaches the host's
+# filter as well.
+copies_leave_host_filter() {
+    crash_log=$(windows_crash_log)
+    copy="$work/TessaronCopy.dll"
+    cp "$windows_build/Tessaron.dll" "$copy" || return 1
+    for order in "--unload-plugin --unload-copy" "--unload-copy --unload-plugin" "--unload-plugin"; do
+        rm -f "$crash_log"
+        # shellcheck disable=SC2086
+        windows_host --host-crash-handler --load-copy "$(winepath -w "$copy")" $order --crash
+        status=$?
+        echo "$order: exit code $status"
+        [ $status -eq 43 ] || return 1
+        if [ "$order" = "--unload-plugin" ]; then
+            grep -q '^Tolvane Works Tessaron' "$crash_log" || return 1
+        fi
+    done
+}
+
 editor_shows() {
     shot="$windows_build/editor-wine.png"
     rm -f "$shot"
@@ -221,6 +274,9 @@ check "Windows state chunk loads in the Linux build" windows_state_in_linux
 check "render of the loaded state" same_state_render
 check "presets folder in the Windows application data" windows_folders
 check "crash log with backtrace in the Windows application data" crash_log
+check "a long crash log is shortened to its newest lines" long_log_shortened
+check "the host's own crash filter runs after the log is written" host_filter_runs
+check "two copies of the plug-in unloaded in either order leave the host's filter" copies_leave_host_filter
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows

@@ -8,31 +8,164 @@
 
 #include "vorn/core/WindowsHeaders.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace
 {
-// As the framework's filter: the log is written, then the process ends.
-LONG WINAPI writeLogAndEnd (LPEXCEPTION_POINTERS exception)
+// Copies of this library: a host may load it from two paths at once (two
+// versions installed side by side), and each copy has its own filter and its
+// own variables. Should each copy put its filter in front of the one it
+// found, and put that one back when it goes, the copies could only be
+// unloaded in the reverse order: the filter left in place would lie in a
+// copy that is gone.
+//
+// So the copies share one record instead: the filter that was in place
+// before any copy came (the host's) and the filters of the copies that are
+// loaded. Only one copy's filter is installed at a time, and it hands the
+// crash on to the host's filter. A copy that goes while its filter is the
+// installed one puts another loaded copy's filter in its place, or the
+// host's when it is the last one.
+//
+// The record is a named section of memory of this process's own, which the
+// system keeps while any copy has it open (and so frees with the last copy),
+// and a named mutex of the process guards it: the names are all that the
+// copies need to know of each other. The names carry the record's layout, so
+// that a later version with another layout does not take this one for its
+// own.
+struct CrashFilterRecord
 {
-    writeCrashLog (exception);
-    return EXCEPTION_EXECUTE_HANDLER;
+    LPTOP_LEVEL_EXCEPTION_FILTER hostFilter;
+    LPTOP_LEVEL_EXCEPTION_FILTER copies[16]; // the loaded copies' filters; null where free
+};
+
+juce::String nameOfProcessObject (const char* what)
+{
+    return "Local\\Tolvane Works Tessaron " + juce::String (what) + " 1, process " + juce::String ((juce::int64) GetCurrentProcessId());
 }
 
+// The record, held from the first installation of this copy to its last.
+HANDLE recordSection = nullptr;
+std::atomic<CrashFilterRecord*> sharedRecord { nullptr };
+
+// Holds the mutex of the copies' record for its lifetime.
+class CrashFilterRecordLock
+{
+public:
+    CrashFilterRecordLock()
+        : mutex (CreateMutexW (nullptr, FALSE, nameOfProcessObject ("crash filter lock").toWideCharPointer()))
+    {
+        if (mutex != nullptr)
+            WaitForSingleObject (mutex, INFINITE);
+    }
+
+    ~CrashFilterRecordLock()
+    {
+        if (mutex != nullptr)
+        {
+            ReleaseMutex (mutex);
+            CloseHandle (mutex);
+        }
+    }
+
+    CrashFilterRecordLock (const CrashFilterRecordLock&) = delete;
+    CrashFilterRecordLock& operator= (const CrashFilterRecordLock&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
+// The log is written, then the crash goes on to the host's filter, which
+// decides; with none, to the system's own handling of a crash (its report,
+// the debugger, the end of the process), as without the instrument.
+LONG WINAPI writeLogAndHandOn (LPEXCEPTION_POINTERS exception)
+{
+    writeCrashLog (exception);
+    const auto* record = sharedRecord.load();
+    const auto hostFilter = record != nullptr ? record->hostFilter : nullptr;
+    return hostFilter != nullptr ? hostFilter (exception) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+bool isCopysFilter (const CrashFilterRecord& record, LPTOP_LEVEL_EXCEPTION_FILTER filter)
+{
+    for (const auto copy : record.copies)
+        if (copy != nullptr && copy == filter)
+            return true;
+
+    return false;
+}
+
+CrashFilterRecord* openRecord()
+{
+    recordSection = CreateFileMappingW (INVALID_HANDLE_VALUE,
+                                        nullptr,
+                                        PAGE_READWRITE,
+                                        0,
+                                        (DWORD) sizeof (CrashFilterRecord),
+                                        nameOfProcessObject ("crash filters").toWideCharPointer());
+
+    if (recordSection == nullptr)
+        return nullptr;
+
+    auto* record = static_cast<CrashFilterRecord*> (MapViewOfFile (recordSection, FILE_MAP_ALL_ACCESS, 0, 0, sizeof (CrashFilterRecord)));
+
+    if (record == nullptr)
+    {
+        CloseHandle (recordSection);
+        recordSection = nullptr;
+    }
+
+    return record;
+}
+
+void closeRecord (CrashFilterRecord* record)
+{
+    UnmapViewOfFile (record);
+    CloseHandle (recordSection);
+    recordSection = nullptr;
+}
+
+// Installations are counted, one for each processor: the first one joins
+// this copy to the record, the last one to go takes it out again.
 std::mutex installationLock;
 int numInstallations = 0;
-LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 } // namespace
 
 void installCrashHandler()
 {
     const std::lock_guard<std::mutex> lock (installationLock);
-    ++numInstallations;
+    const CrashFilterRecordLock recordLock;
 
-    const auto replaced = SetUnhandledExceptionFilter (writeLogAndEnd);
+    if (++numInstallations == 1)
+        sharedRecord = openRecord();
 
-    if (replaced != writeLogAndEnd)
-        previousFilter = replaced;
+    auto* record = sharedRecord.load();
+
+    if (record == nullptr)
+        return;
+
+    if (! isCopysFilter (*record, writeLogAndHandOn))
+    {
+        for (auto& copy : record->copies)
+        {
+            if (copy == nullptr)
+            {
+                copy = writeLogAndHandOn;
+                break;
+            }
+        }
+    }
+
+    // The system gives the installed filter only by replacing it: a copy's
+    // filter that was in place goes back; any other is the host's, which
+    // crashes are handed on to (also one that the host put in front of a
+    // copy's since).
+    const auto replaced = SetUnhandledExceptionFilter (writeLogAndHandOn);
+
+    if (isCopysFilter (*record, replaced))
+        SetUnhandledExceptionFilter (replaced);
+    else
+        record->hostFilter = replaced;
 }
 
 void uninstallCrashHandler()
@@ -42,11 +175,29 @@ void uninstallCrashHandler()
     if (numInstallations == 0 || --numInstallations > 0)
         return;
 
-    // A filter that the host put in since ours stays.
-    const auto replaced = SetUnhandledExceptionFilter (previousFilter);
+    const CrashFilterRecordLock recordLock;
+    auto* record = sharedRecord.exchange (nullptr);
 
-    if (replaced != writeLogAndEnd)
+    if (record == nullptr)
+        return;
+
+    auto replacement = record->hostFilter;
+
+    for (auto& copy : record->copies)
+    {
+        if (copy == writeLogAndHandOn)
+            copy = nullptr;
+        else if (copy != nullptr)
+            replacement = copy;
+    }
+
+    // A filter that the host put in since ours stays.
+    const auto replaced = SetUnhandledExceptionFilter (replacement);
+
+    if (replaced != writeLogAndHandOn)
         SetUnhandledExceptionFilter (replaced);
+
+    closeRecord (record);
 }
 
 #else
@@ -55,18 +206,58 @@ void uninstallCrashHandler()
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <mutex>
 #include <pthread.h>
+#include <ucontext.h>
+#include <unistd.h>
 
 namespace
 {
 constexpr int crashSignals[] = { SIGFPE, SIGILL, SIGSEGV, SIGBUS, SIGABRT, SIGSYS };
 constexpr int numCrashSignals = (int) (sizeof (crashSignals) / sizeof (crashSignals[0]));
 
-// The handler of each crash signal that was in place before ours; written
-// before ours is installed, read by our handler.
-struct sigaction previousActions[numCrashSignals];
+using SignalHandler = void (*) (int, siginfo_t*, void*);
+
+// Copies of this library: a host may load it from two paths at once (two
+// versions installed side by side), and each copy has its own handler and
+// its own variables. Should each copy put its handler in front of the one it
+// found, and put that one back when it goes, the copies could only be
+// unloaded in the reverse order: the later copy would hand crashes on to the
+// earlier one's handler, and put it back, after that copy's code is gone.
+//
+// So the copies share one record instead, made by the first copy and freed by
+// the last: the handlers that were in place before any copy came (the host's)
+// and the handlers of the copies that are loaded. Only one copy's handler is
+// installed at a time, and it hands a crash on to the host's handler. A copy
+// that goes while its handler is the installed one puts another loaded copy's
+// handler in its place, or the host's when it is the last one.
+//
+// A copy finds the record through the installed handler: the library that
+// holds it (dladdr) is asked with the function that it exports for this
+// (dlsym), joinCrashHandlingRecordName. The name carries the record's layout:
+// a later version with another layout does not take this one for its own.
+// The record's lock guards it and the installed handlers; a copy joins under
+// the installation lock of the copy it asks, which that copy holds while it
+// leaves, so the last copy to leave can free the record: none can join it
+// after. (A handler that the host put in front of a copy's hides the record:
+// a copy that comes then makes a record of its own, and hands crashes on to
+// the host's handler, as before.)
+struct CrashHandlingRecord
+{
+    pthread_mutex_t lock;
+    int numCopies;
+    SignalHandler copies[16]; // the loaded copies' handlers; null where free
+    struct sigaction hostActions[numCrashSignals];
+};
+
+constexpr const char* joinCrashHandlingRecordName = "tessaronJoinCrashHandlingRecord1";
+using JoinCrashHandlingRecord = void* (*) (SignalHandler);
+
+// This copy's record while it has an installation; read by the handler.
+std::atomic<CrashHandlingRecord*> sharedRecord { nullptr };
 
 int indexOfCrashSignal (int signalNumber)
 {
@@ -182,8 +373,16 @@ bool handOn (int signalNumber, siginfo_t* info, void* context)
         return false;
     }
 
+    const auto* record = sharedRecord.load();
+
+    if (record == nullptr)
+    {
+        takeDefaultAction (signalNumber);
+        return false;
+    }
+
     const HandingOn handingOn (&frame);
-    const auto previous = previousActions[index];
+    const auto previous = record->hostActions[index];
 
     if (((unsigned int) previous.sa_flags & SA_RESETHAND) != 0)
         restoreDefaultAction (signalNumber);
@@ -201,27 +400,56 @@ bool handOn (int signalNumber, siginfo_t* info, void* context)
     return true;
 }
 
-// The last fault that a host's handler returned from. A fault that the
-// system raised for the instruction that runs (not a signal that a process
-// sent) comes back at once when the handler returned without taking care of
-// it; it is logged once, not once for every round.
+// The last fault that a host's handler returned from: the instruction that
+// faulted and its thread. A fault that the system raised for the instruction
+// that runs (not a signal that a process sent) comes back at once when the
+// handler returned without taking care of it; it is logged once, not once for
+// every round. The address that a fault reports is the memory it touched, the
+// same for every null pointer, so it would take a later crash anywhere for
+// the fault that came back; it stands in for the instruction only where the
+// signal's context is not known here.
 std::atomic<int> lastReturnedSignal { 0 };
-std::atomic<void*> lastReturnedAddress { nullptr };
+std::atomic<std::uintptr_t> lastReturnedInstruction { 0 };
+std::atomic<pthread_t> lastReturnedThread {};
+
+std::uintptr_t faultingInstruction (const siginfo_t* info, const void* context)
+{
+    const auto* machine = context != nullptr ? &static_cast<const ucontext_t*> (context)->uc_mcontext : nullptr;
+
+    if (machine == nullptr)
+        return reinterpret_cast<std::uintptr_t> (info->si_addr);
+
+#if defined(__x86_64__)
+    return (std::uintptr_t) machine->gregs[REG_RIP];
+#elif defined(__i386__)
+    return (std::uintptr_t) machine->gregs[REG_EIP];
+#elif defined(__aarch64__)
+    return (std::uintptr_t) machine->pc;
+#elif defined(__arm__)
+    return (std::uintptr_t) machine->arm_pc;
+#else
+    return reinterpret_cast<std::uintptr_t> (info->si_addr);
+#endif
+}
 
 bool isRaisedByTheInstruction (const siginfo_t* info)
 {
     return info != nullptr && info->si_code > 0;
 }
 
-void rememberReturnedFault (int signalNumber, const siginfo_t* info)
+void rememberReturnedFault (int signalNumber, const siginfo_t* info, const void* context)
 {
-    lastReturnedSignal = isRaisedByTheInstruction (info) ? signalNumber : 0;
-    lastReturnedAddress = isRaisedByTheInstruction (info) ? info->si_addr : nullptr;
+    const auto raised = isRaisedByTheInstruction (info);
+    lastReturnedSignal = raised ? signalNumber : 0;
+    lastReturnedInstruction = raised ? faultingInstruction (info, context) : 0;
+    lastReturnedThread = pthread_self();
 }
 
-bool isTheFaultThatCameBack (int signalNumber, const siginfo_t* info)
+bool isTheFaultThatCameBack (int signalNumber, const siginfo_t* info, const void* context)
 {
-    return isRaisedByTheInstruction (info) && lastReturnedSignal == signalNumber && lastReturnedAddress == info->si_addr;
+    return isRaisedByTheInstruction (info) && lastReturnedSignal == signalNumber
+           && lastReturnedInstruction == faultingInstruction (info, context)
+           && pthread_equal (lastReturnedThread.load(), pthread_self());
 }
 
 // Writing the log (file output, the backtrace, the framework's strings) takes
@@ -251,57 +479,243 @@ bool hasRoomForTheLog()
 // the handler returns.
 void handleCrashSignal (int signalNumber, siginfo_t* info, void* context)
 {
-    const auto wroteEntry = ! isTheFaultThatCameBack (signalNumber, info)
+    const auto wroteEntry = ! isTheFaultThatCameBack (signalNumber, info, context)
                             && hasRoomForTheLog()
                             && writeCrashLog (reinterpret_cast<void*> ((juce::pointer_sized_int) signalNumber));
 
     if (! handOn (signalNumber, info, context) || signalNumber == SIGABRT)
         return;
 
-    rememberReturnedFault (signalNumber, info);
+    rememberReturnedFault (signalNumber, info, context);
 
     if (wroteEntry)
         noteFaultHandledByHost();
 }
 
-bool isOurHandler (const struct sigaction& action)
+bool isHandler (const struct sigaction& action, SignalHandler handler)
 {
-    return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == handleCrashSignal;
+    return (action.sa_flags & SA_SIGINFO) != 0 && action.sa_sigaction == handler;
 }
 
-// Installations are counted, one for each processor: the last one to go puts
-// the previous handlers back.
+bool isCopysHandler (const CrashHandlingRecord& record, const struct sigaction& action)
+{
+    for (const auto handler : record.copies)
+        if (handler != nullptr && isHandler (action, handler))
+            return true;
+
+    return false;
+}
+
+// SA_ONSTACK: on a thread that has an alternate signal stack (as hosts set
+// up to survive a stack overflow), the handler runs there.
+void installHandler (int signalNumber, SignalHandler handler)
+{
+    struct sigaction action = {};
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset (&action.sa_mask);
+    sigaction (signalNumber, &action, nullptr);
+}
+
+// Installations are counted, one for each processor: the first one joins
+// this copy to the record, the last one to go takes it out again.
 std::mutex installationLock;
 int numInstallations = 0;
-} // namespace
 
-void installCrashHandler()
+// Enters a copy's handler in the record; false when all places are taken.
+bool enterCopy (CrashHandlingRecord& record, SignalHandler handler)
 {
-    const std::lock_guard<std::mutex> lock (installationLock);
-    ++numInstallations;
+    for (auto& place : record.copies)
+    {
+        if (place == nullptr)
+        {
+            place = handler;
+            ++record.numCopies;
+            return true;
+        }
+    }
 
-    // The first backtrace loads the unwinder with dlopen, which allocates and
-    // takes the loader's lock: done here, so that the handler need not.
-    void* frame = nullptr;
-    backtrace (&frame, 1);
+    return false;
+}
+
+// What another copy calls, through joinCrashHandlingRecordName, to join this
+// copy's record: null while this copy has none, or is busy installing or
+// going (the caller then looks again).
+CrashHandlingRecord* joinThisCopysRecord (SignalHandler joiningHandler)
+{
+    const std::unique_lock<std::mutex> lock (installationLock, std::try_to_lock);
+    auto* record = sharedRecord.load();
+
+    if (! lock.owns_lock() || record == nullptr)
+        return nullptr;
+
+    pthread_mutex_lock (&record->lock);
+    const auto entered = enterCopy (*record, joiningHandler);
+    pthread_mutex_unlock (&record->lock);
+    return entered ? record : nullptr;
+}
+
+enum class Joining
+{
+    joined,
+    noCopyInstalled,
+    refused
+};
+
+// Joins the record of the copy whose handler is installed for the signal,
+// when it is one: the library that holds the handler is asked with its
+// exported function. Loading that library again with RTLD_NOLOAD holds it
+// for the call, should it be unloaded meanwhile.
+Joining joinRecordOfInstalledCopy (int signalNumber, CrashHandlingRecord*& record)
+{
+    struct sigaction current = {};
+
+    if (sigaction (signalNumber, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) == 0
+        || current.sa_sigaction == nullptr || current.sa_sigaction == handleCrashSignal)
+        return Joining::noCopyInstalled;
+
+    Dl_info library {};
+
+    if (dladdr (reinterpret_cast<void*> (current.sa_sigaction), &library) == 0 || library.dli_fname == nullptr)
+        return Joining::noCopyInstalled;
+
+    auto* handle = dlopen (library.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+
+    if (handle == nullptr)
+        return Joining::noCopyInstalled;
+
+    auto result = Joining::noCopyInstalled;
+
+    if (auto* join = reinterpret_cast<JoinCrashHandlingRecord> (dlsym (handle, joinCrashHandlingRecordName)))
+    {
+        record = static_cast<CrashHandlingRecord*> (join (handleCrashSignal));
+        result = record != nullptr ? Joining::joined : Joining::refused;
+    }
+
+    dlclose (handle);
+    return result;
+}
+
+// The record of the copies already loaded, joined; or a new one, when no
+// copy's handler is installed (or one stays busy for a second).
+CrashHandlingRecord* joinOrMakeRecord()
+{
+    for (int attempt = 0; attempt < 200; ++attempt)
+    {
+        auto refused = false;
+
+        for (const auto signalNumber : crashSignals)
+        {
+            CrashHandlingRecord* record = nullptr;
+            const auto joining = joinRecordOfInstalledCopy (signalNumber, record);
+
+            if (joining == Joining::joined)
+                return record;
+
+            refused = refused || joining == Joining::refused;
+        }
+
+        if (! refused)
+            break;
+
+        usleep (5000);
+    }
+
+    auto* record = static_cast<CrashHandlingRecord*> (std::calloc (1, sizeof (CrashHandlingRecord)));
+
+    if (record != nullptr)
+    {
+        pthread_mutex_init (&record->lock, nullptr);
+        enterCopy (*record, handleCrashSignal);
+    }
+
+    return record;
+}
+
+// Takes this copy out of the record. Where its handler is the installed one,
+// another loaded copy's takes its place, or the host's when none is left.
+// Gives back how many copies are left.
+int leaveRecord (CrashHandlingRecord& record)
+{
+    pthread_mutex_lock (&record.lock);
+
+    for (auto& place : record.copies)
+    {
+        if (place == handleCrashSignal)
+        {
+            place = nullptr;
+            --record.numCopies;
+        }
+    }
+
+    SignalHandler otherCopy = nullptr;
+
+    for (const auto handler : record.copies)
+        if (handler != nullptr)
+            otherCopy = handler;
 
     for (int i = 0; i < numCrashSignals; ++i)
     {
         struct sigaction current = {};
 
-        if (sigaction (crashSignals[i], nullptr, &current) != 0 || isOurHandler (current))
+        if (sigaction (crashSignals[i], nullptr, &current) != 0 || ! isHandler (current, handleCrashSignal))
+            continue; // a handler that the host put in since ours stays
+
+        if (otherCopy != nullptr)
+            installHandler (crashSignals[i], otherCopy);
+        else
+            sigaction (crashSignals[i], &record.hostActions[i], nullptr);
+    }
+
+    const auto copiesLeft = record.numCopies;
+    pthread_mutex_unlock (&record.lock);
+    return copiesLeft;
+}
+} // namespace
+
+// Exported (see the plug-in's list of exports), under the name above.
+extern "C" __attribute__ ((visibility ("default"))) void* tessaronJoinCrashHandlingRecord1 (SignalHandler joiningHandler);
+
+extern "C" void* tessaronJoinCrashHandlingRecord1 (SignalHandler joiningHandler)
+{
+    return joinThisCopysRecord (joiningHandler);
+}
+
+void installCrashHandler()
+{
+    const std::lock_guard<std::mutex> lock (installationLock);
+
+    if (++numInstallations == 1)
+    {
+        // The first backtrace loads the unwinder with dlopen, which allocates
+        // and takes the loader's lock: done here, so that the handler need not.
+        void* frame = nullptr;
+        backtrace (&frame, 1);
+
+        sharedRecord = joinOrMakeRecord();
+    }
+
+    auto* record = sharedRecord.load();
+
+    if (record == nullptr)
+        return;
+
+    // A handler that is no copy's (the host's, also one that the host put in
+    // front of a copy's since) is the one that crashes are handed on to.
+    pthread_mutex_lock (&record->lock);
+
+    for (int i = 0; i < numCrashSignals; ++i)
+    {
+        struct sigaction current = {};
+
+        if (sigaction (crashSignals[i], nullptr, &current) != 0 || isCopysHandler (*record, current))
             continue;
 
-        previousActions[i] = current;
-
-        // SA_ONSTACK: on a thread that has an alternate signal stack (as hosts
-        // set up to survive a stack overflow), the handler runs there.
-        struct sigaction ours = {};
-        ours.sa_sigaction = handleCrashSignal;
-        ours.sa_flags = SA_SIGINFO | SA_ONSTACK;
-        sigemptyset (&ours.sa_mask);
-        sigaction (crashSignals[i], &ours, nullptr);
+        record->hostActions[i] = current;
+        installHandler (crashSignals[i], handleCrashSignal);
     }
+
+    pthread_mutex_unlock (&record->lock);
 }
 
 void uninstallCrashHandler()
@@ -311,14 +725,15 @@ void uninstallCrashHandler()
     if (numInstallations == 0 || --numInstallations > 0)
         return;
 
-    // A handler that the host put in since ours stays.
-    for (int i = 0; i < numCrashSignals; ++i)
-    {
-        struct sigaction current = {};
+    auto* record = sharedRecord.exchange (nullptr);
 
-        if (sigaction (crashSignals[i], nullptr, &current) == 0 && isOurHandler (current))
-            sigaction (crashSignals[i], &previousActions[i], nullptr);
-    }
+    if (record == nullptr || leaveRecord (*record) > 0)
+        return;
+
+    // The last copy: none can join it any more, as joining goes through a
+    // copy in it.
+    pthread_mutex_destroy (&record->lock);
+    std::free (record);
 }
 
 #endif

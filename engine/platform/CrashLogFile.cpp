@@ -22,18 +22,23 @@ size_t startOfKeptLines (const std::vector<char>& tail)
                                          { return c == '\n' || c == '\r'; });
     return (size_t) (lineBreak - tail.begin());
 }
+
+// The new file that the kept lines of a shortened log are written to.
+juce::String pathOfShortenedLog (const juce::String& logPath)
+{
+    return logPath + ".new";
+}
 } // namespace
 
 #if JUCE_WINDOWS
 
+namespace
+{
 // FILE_FLAG_OPEN_REPARSE_POINT opens a symbolic link or junction itself,
 // which the attributes then give away; a device (NUL, CON) is no disk file.
-CrashLogFile::CrashLogFile (const juce::File& file)
-    : handle (INVALID_HANDLE_VALUE)
+HANDLE openLog (const juce::String& path)
 {
-    file.getParentDirectory().createDirectory();
-
-    const auto opened = CreateFileW (file.getFullPathName().toWideCharPointer(),
+    const auto opened = CreateFileW (path.toWideCharPointer(),
                                      GENERIC_READ | GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE,
                                      nullptr,
@@ -42,7 +47,7 @@ CrashLogFile::CrashLogFile (const juce::File& file)
                                      nullptr);
 
     if (opened == INVALID_HANDLE_VALUE)
-        return;
+        return INVALID_HANDLE_VALUE;
 
     BY_HANDLE_FILE_INFORMATION information {};
     const DWORD refusedAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
@@ -53,10 +58,19 @@ CrashLogFile::CrashLogFile (const juce::File& file)
         || information.nNumberOfLinks != 1)
     {
         CloseHandle (opened);
-        return;
+        return INVALID_HANDLE_VALUE;
     }
 
-    handle = opened;
+    return opened;
+}
+} // namespace
+
+CrashLogFile::CrashLogFile (const juce::File& file)
+    : path (file.getFullPathName()),
+      handle (INVALID_HANDLE_VALUE)
+{
+    file.getParentDirectory().createDirectory();
+    handle = openLog (path);
 }
 
 CrashLogFile::~CrashLogFile()
@@ -98,8 +112,41 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
     tail.resize (numRead);
     const auto start = startOfKeptLines (tail);
 
-    if (SetFilePointerEx (handle, LARGE_INTEGER {}, nullptr, FILE_BEGIN) && SetEndOfFile (handle))
-        append (tail.data() + start, tail.size() - start);
+    // A file left over from a shortening that was cut short goes first
+    // (deleting a link removes the link). CREATE_NEW then makes a file of our
+    // own, which takes the log's name in one step once it holds the kept
+    // lines; neither file may be open then. The log opens again by its name,
+    // shortened or, when the shortening failed, as it was.
+    const auto shortenedPath = pathOfShortenedLog (path);
+    DeleteFileW (shortenedPath.toWideCharPointer());
+    const auto shortened = CreateFileW (shortenedPath.toWideCharPointer(),
+                                        GENERIC_WRITE,
+                                        0,
+                                        nullptr,
+                                        CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL,
+                                        nullptr);
+
+    if (shortened == INVALID_HANDLE_VALUE)
+        return;
+
+    const auto* bytes = tail.data() + start;
+    auto numBytes = tail.size() - start;
+    DWORD written = 0;
+
+    while (numBytes > 0 && WriteFile (shortened, bytes, (DWORD) numBytes, &written, nullptr) && written > 0)
+    {
+        bytes += written;
+        numBytes -= written;
+    }
+
+    CloseHandle (shortened);
+    CloseHandle (handle);
+
+    if (numBytes > 0 || ! MoveFileExW (shortenedPath.toWideCharPointer(), path.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING))
+        DeleteFileW (shortenedPath.toWideCharPointer());
+
+    handle = openLog (path);
 }
 
 void CrashLogFile::append (const char* bytes, size_t numBytes)
@@ -121,11 +168,35 @@ void CrashLogFile::append (const char* bytes, size_t numBytes)
 
 #else
 
+namespace
+{
+// Gives back whether all the bytes were written.
+bool writeAll (int descriptor, const char* bytes, size_t numBytes)
+{
+    while (numBytes > 0)
+    {
+        const auto written = ::write (descriptor, bytes, numBytes);
+
+        if (written < 0 && errno == EINTR)
+            continue;
+
+        if (written <= 0)
+            return false;
+
+        bytes += written;
+        numBytes -= (size_t) written;
+    }
+
+    return true;
+}
+} // namespace
+
 // O_NOFOLLOW: a symbolic link at the path is refused (a dangling one too:
 // nothing is created where it points). O_NONBLOCK: opening a FIFO returns at
 // once. The type and the number of names are checked on the opened file.
 CrashLogFile::CrashLogFile (const juce::File& file)
-    : descriptor (-1)
+    : path (file.getFullPathName()),
+      descriptor (-1)
 {
     file.getParentDirectory().createDirectory();
 
@@ -188,26 +259,34 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
     tail.resize (numRead);
     const auto start = startOfKeptLines (tail);
 
-    // With O_APPEND the kept lines land at the start of the emptied file.
-    if (::ftruncate (descriptor, 0) == 0)
-        append (tail.data() + start, tail.size() - start);
+    // A file left over from a shortening that was cut short goes first
+    // (unlink removes a link, never what it points to); O_EXCL then makes a
+    // file of our own, and rename puts it in the log's place in one step.
+    const auto shortenedPath = pathOfShortenedLog (path);
+    ::unlink (shortenedPath.toRawUTF8());
+    const auto shortened = ::open (shortenedPath.toRawUTF8(),
+                                   O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                                   status.st_mode & 0777);
+
+    if (shortened < 0)
+        return;
+
+    if (! writeAll (shortened, tail.data() + start, tail.size() - start)
+        || ::rename (shortenedPath.toRawUTF8(), path.toRawUTF8()) != 0)
+    {
+        ::close (shortened);
+        ::unlink (shortenedPath.toRawUTF8());
+        return;
+    }
+
+    ::close (descriptor);
+    descriptor = shortened;
 }
 
 void CrashLogFile::append (const char* bytes, size_t numBytes)
 {
-    while (isOpen() && numBytes > 0)
-    {
-        const auto written = ::write (descriptor, bytes, numBytes);
-
-        if (written < 0 && errno == EINTR)
-            continue;
-
-        if (written <= 0)
-            return;
-
-        bytes += written;
-        numBytes -= (size_t) written;
-    }
+    if (isOpen())
+        writeAll (descriptor, bytes, numBytes);
 }
 
 #endif

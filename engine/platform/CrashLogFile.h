@@ -10,8 +10,8 @@
 // between the check and the writing. A missing file is created.
 //
 // It reads and writes with the system's own calls, which are safe inside a
-// signal handler; the tail that a shortening keeps and the caller's strings
-// are its only allocations.
+// signal handler; its path, the tail that a shortening keeps and the
+// caller's strings are its only allocations.
 class CrashLogFile
 {
 public:
@@ -22,7 +22,10 @@ public:
 
     // Shortens the file to its last bytes, from the first line break among
     // them, as the framework's logger does when it opens a log (a tail
-    // without a line break is dropped with the rest).
+    // without a line break is dropped with the rest). The kept lines are
+    // written to a new file beside the log, which then takes the log's name
+    // in one step: whatever stops the shortening half-way (a crash, the
+    // crash handler's time limit, a full disk) leaves the whole old log.
     void keepLastBytes (juce::int64 maximumSize);
 
     // Appends the message and a CR LF.
@@ -34,6 +37,8 @@ public:
 
 private:
     void append (const char* bytes, size_t numBytes);
+
+    juce::String path;
 
 #if JUCE_WINDOWS
     void* handle;

@@ -22,6 +22,15 @@
 //                        without access; exit code 43 from the host's handler,
 //                        or 46 when the host's handler is not the installed
 //                        one by then
+//   two-copies-segv A B ORDER
+//                        installs the handler of host-siginfo-segv, loads
+//                        the plug-in libraries at the paths A and B (two
+//                        copies of one library) and opens the plug-in in each,
+//                        then closes and unloads them in the ORDER given
+//                        ("first-first": A then B; "last-first": B then A;
+//                        "first-only": A, and B stays loaded), then writes to
+//                        memory mapped without access; exit codes as for
+//                        unloaded-segv
 //   foreign-thread-abort aborts on a thread that runs none of the program's
 //                        code: the C library's abort is its start routine
 //   handled-then-segv    installs a handler for invalid memory access that
@@ -37,17 +46,31 @@
 //                        the program with exit code 48
 //   returning-abort      installs an abort handler that returns, then aborts:
 //                        the C library then ends the program by the signal
+//   resolved-read-then-null-write
+//                        installs a handler for invalid memory access that
+//                        takes care of one read through a null pointer, as a
+//                        compiler of the host's own does (it points the read
+//                        at memory of its own and returns), and ends the
+//                        program with exit code 50 for any other; then reads
+//                        through a null pointer, and writes through one
+//                        elsewhere (x86-64 and AArch64 only; 51 elsewhere)
+//   limited-shorten      makes the log's shortening fail half-way (a limit
+//                        on the size of files written, far below the part of
+//                        the log that is kept), opens the log as the menu's
+//                        entry does and ends with exit code 0
 //   jumping-host-segv    installs a handler for invalid memory access that
 //                        jumps back out of the fault (siglongjmp), as hosts do
 //                        that survive a crash; writes to memory mapped without
 //                        access twice, and then ends with exit code 49
 // The crash-log tests run it and read the log it leaves behind.
 #include "VstHost.h"
+#include "engine/platform/CrashLog.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -58,7 +81,9 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <type_traits>
 
 namespace
 {
@@ -149,6 +174,70 @@ void hostReturningSegvHandler (int, siginfo_t*, void*)
 
 void hostReturningAbortHandler (int) {}
 
+// The null pointer read: its address is in a register that the host's
+// handler can point elsewhere, as a compiler that places such reads itself
+// does.
+int readable = 0;
+std::atomic<bool> resolvingTheRead { false };
+int* volatile nullPointer = nullptr;
+
+#if defined(__x86_64__) || defined(__aarch64__)
+#define TESSARON_CAN_RESOLVE_A_READ 1
+
+__attribute__ ((noinline)) int readThroughNullPointer()
+{
+    int value = 0;
+    resolvingTheRead = true;
+#if defined(__x86_64__)
+    asm volatile ("movl (%%rdx), %0" : "=r"(value) : "d"(nullPointer) : "memory");
+#else
+    register int* address asm ("x1") = nullPointer;
+    asm volatile ("ldr %w0, [%1]" : "=r"(value) : "r"(address) : "memory");
+#endif
+    resolvingTheRead = false;
+    return value;
+}
+
+// In assembly as well, so that the undefined-behaviour sanitizer lets it
+// reach the processor.
+__attribute__ ((noinline)) void writeThroughNullPointer (int value)
+{
+#if defined(__x86_64__)
+    asm volatile ("movl %1, (%0)" : : "r"(nullPointer), "r"(value) : "memory");
+#else
+    asm volatile ("str %w1, [%0]" : : "r"(nullPointer), "r"(value) : "memory");
+#endif
+}
+
+void hostResolvingSegvHandler (int, siginfo_t*, void* context)
+{
+    auto& machine = static_cast<ucontext_t*> (context)->uc_mcontext;
+#if defined(__x86_64__)
+    auto& address = machine.gregs[REG_RDX];
+#else
+    auto& address = machine.regs[1];
+#endif
+
+    if (! resolvingTheRead || address != 0)
+        _exit (50);
+
+    address = reinterpret_cast<std::remove_reference_t<decltype (address)>> (&readable);
+}
+#else
+#define TESSARON_CAN_RESOLVE_A_READ 0
+#endif
+
+int readThenWriteThroughNullPointers()
+{
+#if TESSARON_CAN_RESOLVE_A_READ
+    readable = readThroughNullPointer() + 1;
+    writeThroughNullPointer (readable);
+    return 3;
+#else
+    return 51;
+#endif
+}
+
 sigjmp_buf recoveryPoint;
 
 void hostJumpingSegvHandler (int, siginfo_t*, void*)
@@ -221,7 +310,7 @@ void installHostHandlers (const juce::String& how)
         action.sa_handler = hostAbortHandler;
         sigaction (SIGABRT, &action, nullptr);
     }
-    else if (how == "host-siginfo-segv" || how == "unloaded-segv")
+    else if (how == "host-siginfo-segv" || how == "unloaded-segv" || how == "two-copies-segv")
     {
         action.sa_sigaction = hostSegvHandler;
         action.sa_flags = SA_SIGINFO;
@@ -235,6 +324,14 @@ void installHostHandlers (const juce::String& how)
         action.sa_flags = SA_SIGINFO;
         sigaction (SIGSEGV, &action, nullptr);
     }
+#if TESSARON_CAN_RESOLVE_A_READ
+    else if (how == "resolved-read-then-null-write")
+    {
+        action.sa_sigaction = hostResolvingSegvHandler;
+        action.sa_flags = SA_SIGINFO;
+        sigaction (SIGSEGV, &action, nullptr);
+    }
+#endif
     else if (how == "returning-abort")
     {
         action.sa_handler = hostReturningAbortHandler;
@@ -266,14 +363,9 @@ int overflowTheStack (int depth)
     return keepRecursing ? overflowTheStack (depth + 1) + frame[0] : 0;
 }
 
-// Loads, opens, closes and unloads the plug-in as a host does; afterwards
-// the host's handler must be the installed one again.
-int openAndUnloadThePlugin (const char* libraryPath)
+// Crashes once the host's handler is the installed one again.
+int crashIntoTheHostsHandler()
 {
-    {
-        VstHost host (libraryPath);
-    }
-
     struct sigaction current = {};
     sigaction (SIGSEGV, nullptr, &current);
 
@@ -282,6 +374,51 @@ int openAndUnloadThePlugin (const char* libraryPath)
 
     writeToInaccessibleMemory();
     return 3;
+}
+
+// Loads, opens, closes and unloads the plug-in as a host does.
+int openAndUnloadThePlugin (const char* libraryPath)
+{
+    {
+        VstHost host (libraryPath);
+    }
+
+    return crashIntoTheHostsHandler();
+}
+
+// Two copies of the library, both loaded and opened, then closed and
+// unloaded in the given order; "first-only" leaves the second one loaded and
+// crashes with it.
+int openTwoCopiesAndUnload (const char* first, const char* second, const juce::String& order)
+{
+    std::optional<VstHost> copies[2];
+    copies[0].emplace (first);
+    copies[1].emplace (second);
+
+    if (order == "first-first" || order == "first-only")
+        copies[0].reset();
+
+    if (order == "first-only")
+    {
+        writeToInaccessibleMemory();
+        return 3;
+    }
+
+    copies[1].reset();
+    copies[0].reset();
+    return crashIntoTheHostsHandler();
+}
+
+// The log's kept part is 128 KB: a file may grow to 64 KB at most. Going
+// over the limit makes the write fail (SIGXFSZ, ignored, would end the
+// process).
+int shortenTheLogUnderAFileSizeLimit()
+{
+    signal (SIGXFSZ, SIG_IGN);
+    const rlimit limit { 64 * 1024, 64 * 1024 };
+    setrlimit (RLIMIT_FSIZE, &limit);
+    getCrashLogFile();
+    return 0;
 }
 
 // The crashes are on purpose: no core files in the test folders.
@@ -311,6 +448,12 @@ int main (int argc, char** argv)
     if (how == "unloaded-segv")
         return argc > 2 ? openAndUnloadThePlugin (argv[2]) : 2;
 
+    if (how == "two-copies-segv")
+        return argc > 4 ? openTwoCopiesAndUnload (argv[2], argv[3], argv[4]) : 2;
+
+    if (how == "limited-shorten")
+        return shortenTheLogUnderAFileSizeLimit();
+
     juce::ScopedJuceInitialiser_GUI juce;
     TessaronAudioProcessor processor;
     std::unique_ptr<TessaronAudioProcessor> second;
@@ -336,6 +479,8 @@ int main (int argc, char** argv)
         std::abort();
     else if (how == "jumping-host-segv")
         return recoverTwice();
+    else if (how == "resolved-read-then-null-write")
+        return readThenWriteThroughNullPointers();
 
     // Only an unknown argument gets here.
     return 3;

@@ -20,9 +20,17 @@ struct ChildEnd
 
 // Runs the crashing program with the same environment (and so the same
 // temporary home folder), waiting at most a minute for it to end.
-inline ChildEnd runCrashChild (const char* how, const char* argument = nullptr)
+inline ChildEnd runCrashChild (const char* how,
+                                const char* argument = nullptr,
+                                const char* secondArgument = nullptr,
+                                const char* thirdArgument = nullptr)
 {
-    char* arguments[] = { const_cast<char*> (TESSARON_CRASH_CHILD_PATH), const_cast<char*> (how), const_cast<char*> (argument), nullptr };
+    char* arguments[] = { const_cast<char*> (TESSARON_CRASH_CHILD_PATH),
+                          const_cast<char*> (how),
+                          const_cast<char*> (argument),
+                          const_cast<char*> (secondArgument),
+                          const_cast<char*> (thirdArgument),
+                          nullptr };
     pid_t child = 0;
 
     if (posix_spawn (&child, arguments[0], nullptr, nullptr, arguments, environ) != 0)

@@ -220,8 +220,17 @@ VstHost::VstHost (const std::string& libraryPath)
 
 VstHost::~VstHost()
 {
+    unload();
+}
+
+void VstHost::unload()
+{
     close();
-    closeLibrary (library);
+
+    if (library != nullptr)
+        closeLibrary (library);
+
+    library = nullptr;
 }
 
 void VstHost::close()

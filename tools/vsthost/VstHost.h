@@ -46,6 +46,10 @@ public:
     void close();
     bool isClosed() const { return plugin == nullptr; }
 
+    // Closes the plug-in and unloads its library now, as a host does that
+    // takes a plug-in out while it goes on.
+    void unload();
+
     // From now on renders in blocks of this length without telling the
     // plug-in, as some hosts do.
     void sendBlocksUnannounced (int numSamples) { blockSize = numSamples; }

@@ -6,6 +6,17 @@
 #include "VstHost.h"
 #include "WavWriter.h"
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -28,6 +39,10 @@ const char* const usage =
     "                       the plug-in's own one from a second X connection, whose\n"
     "                       requests reach the X server only after the plug-in's\n"
     "                       request has returned; Linux only) or refuse\n"
+    "  --host-crash-handler install a crash handler of the host's own before the\n"
+    "                       plug-in loads (on Windows an unhandled-exception\n"
+    "                       filter, on Linux a handler of invalid memory access):\n"
+    "                       it ends the host with exit code 43\n"
     "actions, run in the order given:\n"
     "  --info               identity, flags and counts\n"
     "  --params             every parameter: index, name, label and display text\n"
@@ -42,6 +57,11 @@ const char* const usage =
     "  --wav FILE           write the last render to a 32-bit float WAV file\n"
     "  --crash              crash the host on purpose (a write through a null\n"
     "                       pointer), so that the plug-in's crash log shows\n"
+    "  --load-copy PATH     load a second copy of the plug-in's library, from\n"
+    "                       another path, and open the plug-in in it\n"
+    "  --unload-copy        close the plug-in in that copy and unload its library\n"
+    "  --unload-plugin      close the plug-in and unload its library; only\n"
+    "                       --unload-copy and --crash may follow\n"
     "editor actions (on Linux they need an X server with a window manager):\n"
     "  --editor SECONDS     open the editor in a window (if it is not open) and keep\n"
     "                       it open SECONDS, processing audio all the while\n"
@@ -239,6 +259,7 @@ struct Session
     EditorWindow::SizeWindowAnswer sizeWindowAnswer = EditorWindow::SizeWindowAnswer::resizeAtOnce;
     std::unique_ptr<EditorWindow> editor;
     std::unique_ptr<AudioThread> audio;
+    std::unique_ptr<VstHost> copy;
 
     EditorWindow& openEditor()
     {
@@ -287,7 +308,7 @@ struct Session
 
     void run (const std::string& action, const std::string& argument)
     {
-        if (host.isClosed())
+        if (host.isClosed() && action != "--crash" && action != "--unload-copy")
             throw Failure (action + " after --close-plugin: the plug-in is closed");
 
         if (action == "--info")
@@ -368,6 +389,15 @@ struct Session
             processFor (parseNumber (argument, "number of seconds"));
         else if (action == "--crash")
             crash();
+        else if (action == "--load-copy")
+            copy = std::make_unique<VstHost> (argument);
+        else if (action == "--unload-copy")
+            copy.reset();
+        else if (action == "--unload-plugin")
+        {
+            closePlugin();
+            host.unload();
+        }
     }
 
     static void crash()
@@ -397,6 +427,34 @@ struct Session
     }
 };
 
+// The host's own crash handling, as a host installs it before it loads
+// plug-ins: ends the host with exit code 43.
+#ifdef _WIN32
+LONG WINAPI hostCrashFilter (EXCEPTION_POINTERS*)
+{
+    TerminateProcess (GetCurrentProcess(), 43);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void installHostCrashHandler()
+{
+    SetUnhandledExceptionFilter (hostCrashFilter);
+}
+#else
+void hostCrashHandler (int)
+{
+    _exit (43);
+}
+
+void installHostCrashHandler()
+{
+    struct sigaction action = {};
+    action.sa_handler = hostCrashHandler;
+    sigemptyset (&action.sa_mask);
+    sigaction (SIGSEGV, &action, nullptr);
+}
+#endif
+
 bool isKnownOption (const std::string& option)
 {
     return option == "--rate" || option == "--block"
@@ -406,7 +464,8 @@ bool isKnownOption (const std::string& option)
 bool takesArgument (const std::string& option)
 {
     return option != "--info" && option != "--params" && option != "--close-editor" && option != "--close-plugin"
-           && option != "--crash" && option != "--hide-window" && option != "--show-window";
+           && option != "--crash" && option != "--hide-window" && option != "--show-window"
+           && option != "--host-crash-handler" && option != "--unload-copy" && option != "--unload-plugin";
 }
 } // namespace
 
@@ -448,6 +507,8 @@ int main (int argc, char** argv)
                 blockSize = parseInteger (argument, "block size");
             else if (action == "--size-window")
                 sizeWindowAnswer = parseSizeWindowAnswer (argument);
+            else if (action == "--host-crash-handler")
+                installHostCrashHandler();
             else
                 actions.emplace_back (action, argument);
         }
@@ -458,7 +519,7 @@ int main (int argc, char** argv)
         VstHost host (libraryPath);
         host.start (sampleRate, static_cast<int> (blockSize));
 
-        Session session { host, sampleRate, {}, {}, { 0, 1 }, sizeWindowAnswer, {}, {} };
+        Session session { host, sampleRate, {}, {}, { 0, 1 }, sizeWindowAnswer, {}, {}, {} };
 
         for (const auto& [action, argument] : actions)
             session.run (action, argument);

@@ -108,6 +108,7 @@ TEST (CrashLog, LongLogIsShortenedBeforeAppending)
     getCrashLogFile();
 
     EXPECT_LT (file.getSize(), 128 * 1024 + 1024);
+    EXPECT_FALSE (file.getSiblingFile (file.getFileName() + ".new").exists());
     const auto lines = logLines();
     ASSERT_GE (lines.size(), bannerLines + 5 + 2);
     EXPECT_EQ (lines[1], "an older entry"); // cut at a line break
@@ -233,6 +234,52 @@ TEST (CrashLog, FaultsThatTheHostTakesCareOfLeaveTheNextCrashLogged)
     EXPECT_EQ (jumping.signal, 0) << "the second fault reaches the host's handler";
     EXPECT_EQ (jumping.exitCode, 49);
     EXPECT_EQ (logEntries().size(), 1u);
+}
+
+// A host that takes care of one fault (a read through a null pointer, which
+// its own compiler placed) and then crashes through a null pointer somewhere
+// else: the crash is a new fault, logged, not the one that came back.
+TEST (CrashLog, CrashAfterAResolvedFaultAtTheSameAddressIsLogged)
+{
+#if ! (defined(__x86_64__) || defined(__aarch64__))
+    GTEST_SKIP() << "the crash child resolves a read on x86-64 and AArch64 only";
+#endif
+    expectedLogFile().getParentDirectory().deleteRecursively();
+    const auto end = runCrashChild ("resolved-read-then-null-write");
+    ASSERT_TRUE (end.ended) << "the crashed process hung";
+    EXPECT_EQ (end.signal, 0);
+    EXPECT_EQ (end.exitCode, 50) << "the write reaches the host's handler";
+
+    const auto entries = logEntries();
+    ASSERT_EQ (entries.size(), 2u) << logLines().joinIntoString ("\n");
+    EXPECT_EQ (entries[0][entries[0].size() - 1], juce::String (faultHandledByHostLine));
+    EXPECT_FALSE (entries[1].contains (faultHandledByHostLine));
+    expectSystemLinesAt (entries[1], entries[1].size() - 5);
+}
+
+// A shortening that cannot be finished (here the kept part cannot be written
+// whole) leaves the whole old log, its newest lines included.
+TEST (CrashLog, ShorteningCutShortKeepsTheOldLog)
+{
+    const auto file = expectedLogFile();
+    file.getParentDirectory().deleteRecursively();
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    juce::StringArray oldLines;
+
+    for (int line = 0; line < 20000; ++line)
+        oldLines.add ("older entry " + juce::String (line) + "\r\n");
+
+    const auto oldLog = oldLines.joinIntoString ({});
+
+    ASSERT_TRUE (file.replaceWithText (oldLog));
+
+    const auto end = runCrashChild ("limited-shorten");
+    ASSERT_TRUE (end.ended) << "the child hung";
+    EXPECT_EQ (end.exitCode, 0);
+    EXPECT_TRUE (file.loadFileAsString().startsWith (oldLog));
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+        << "the unfinished shortened log is removed";
 }
 
 // Where the log's name is no regular file of its own, neither the crash
