@@ -400,10 +400,22 @@ SystemFileDialog::SystemFileDialog (juce::Component* area,
     shared->settings.saving = saving;
     shared->owner = this;
 
+    // A dialog that cannot be shown counts as cancelled.
+    const auto finishUnshown = [this]
+    {
+        juce::MessageManager::callAsync ([unshown = shared]
+                                         {
+                                             if (auto* dialogOwner = unshown->owner)
+                                                 dialogOwner->finish ({}); });
+    };
+
     HMODULE module = nullptr;
 
     if (! GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR> (&runThread), &module))
+    {
+        finishUnshown();
         return;
+    }
 
     auto start = std::make_unique<ThreadStart> (ThreadStart {
         shared,
@@ -416,6 +428,7 @@ SystemFileDialog::SystemFileDialog (juce::Component* area,
     if (shared->thread == nullptr)
     {
         FreeLibrary (module);
+        finishUnshown();
         return;
     }
 
