@@ -122,18 +122,12 @@ closing_over_dialog() {
     nested=$1
     closing=$2
     log="$HOME/close-over-$nested.log"
-    case $nested in
-        box) set -- --type "a<b
-" ;;
-        *) set -- ;;
-    esac
-    set -- "$@" --editor 8
     case $closing in
-        editor) set -- "$@" --close-editor --process 4 ;;
-        *) set -- "$@" --close-plugin ;;
+        editor) set -- --close-editor --process 4 ;;
+        *) set -- --close-plugin ;;
     esac
     timeout 60 wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
-        --editor 2 --click 630,599 --editor 4 "$@" >"$log" 2>&1 &
+        --editor 2 --click 630,599 --editor 12 "$@" >"$log" 2>&1 &
     host=$!
 
     if ! wait_until 20 window_shows ' Save Preset$'; then
@@ -142,10 +136,16 @@ closing_over_dialog() {
         return 1
     fi
 
+    # A name with a character that no path takes, typed into the dialog's
+    # name box; or a right click into its list of files.
+    dialog=$(xdotool search --onlyvisible --name '^Save Preset$' | head -n 1)
     case $nested in
-        box) wait_until 10 window_shows ' Invalid character(s) in path$' ;;
+        box)
+            xdotool mousemove --window "$dialog" 430 445 click 1 sleep 0.3 type 'a<b'
+            xdotool key Return
+            wait_until 10 window_shows ' Invalid character(s) in path$'
+            ;;
         *)
-            dialog=$(xdotool search --onlyvisible --name '^Save Preset$' | head -n 1)
             xdotool mousemove --window "$dialog" 480 300 click 3
             # The menu is the one window without a name.
             wait_until 5 window_shows '^[0-9]* $'
@@ -186,8 +186,7 @@ presets_folder_opens() {
     wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
         --editor 2 --click 660,599 --editor 1 --click 735,797 --editor 3 || return 1
     wait_until 10 test -s "$opened"
-    echo "expected: $expected"
-    echo "opened: $(tr -d '\r' <"$opened" 2>&1)"
+    printf 'expected: %s\nopened: %s\n' "$expected" "$(tr -d '\r' <"$opened" 2>&1)"
     [ "$(tr -d '\r' <"$opened" | sed 's/ *$//')" = "$expected" ]
 }
 

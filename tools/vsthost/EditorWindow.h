@@ -82,8 +82,7 @@ public:
     void movePointer (int x, int y) { moveMouse (x, y); }
 
     // Presses and releases a key (an X keysym, such as XK_Down) where the
-    // keyboard focus is; on Windows a Latin-1 character or one of the
-    // arrows, Return, Escape and Tab.
+    // keyboard focus is; X11 only.
     void pressKey (unsigned long keysym);
     // The same as a quick tap: the release reaches the X server together
     // with the press, before the plug-in has acted on it; X11 only.

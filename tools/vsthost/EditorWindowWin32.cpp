@@ -218,45 +218,9 @@ void EditorWindow::pressButton (bool down)
     idle (mouseStepPause);
 }
 
-namespace
+void EditorWindow::pressKey (unsigned long)
 {
-// The virtual key of the X keysyms that the tests send for keys that are no
-// characters, or 0 for a character.
-WORD virtualKeyOf (unsigned long keysym)
-{
-    switch (keysym)
-    {
-        case 0xff0d: return VK_RETURN;
-        case 0xff1b: return VK_ESCAPE;
-        case 0xff09: return VK_TAB;
-        case 0xff51: return VK_LEFT;
-        case 0xff52: return VK_UP;
-        case 0xff53: return VK_RIGHT;
-        case 0xff54: return VK_DOWN;
-        default: return 0;
-    }
-}
-} // namespace
-
-// A Latin-1 keysym is its character, which is typed as it is (with shift
-// where it needs it).
-void EditorWindow::pressKey (unsigned long keysym)
-{
-    const auto virtualKey = virtualKeyOf (keysym);
-
-    if (virtualKey == 0 && keysym > 0xff)
-        throw VstHost::Error ("the Windows host sends no key for keysym " + std::to_string (keysym));
-
-    for (const auto down : { true, false })
-    {
-        INPUT input {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = virtualKey;
-        input.ki.wScan = virtualKey == 0 ? static_cast<WORD> (keysym) : 0;
-        input.ki.dwFlags = (virtualKey == 0 ? KEYEVENTF_UNICODE : 0) | (down ? 0 : KEYEVENTF_KEYUP);
-        SendInput (1, &input, sizeof (input));
-        idle (mouseStepPause);
-    }
+    throw VstHost::Error ("key presses are sent only by the Linux host");
 }
 
 void EditorWindow::tapKey (unsigned long keysym)

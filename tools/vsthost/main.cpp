@@ -50,16 +50,13 @@ const char* const usage =
     "  --click X,Y          click at window position X,Y\n"
     "  --drag X,Y,X2,Y2     drag from X,Y to X2,Y2\n"
     "  --type TEXT          press the keys of TEXT's letters and digits where the\n"
-    "                       keyboard focus is, without shift (on Windows any\n"
-    "                       characters); a line break presses Return\n"
+    "                       keyboard focus is, without shift (Linux only)\n"
     "  --close-editor       close the editor (it also closes at the end)\n"
     "  --close-plugin       close the plug-in (effClose) with its editor still open,\n"
     "                       as hosts do that quit without closing the editor first;\n"
     "                       then the window goes; no action may follow\n"
     "  --process SECONDS    process audio in real time for SECONDS without an editor\n"
     "  (--set while the editor is open is automation from the host)\n";
-
-constexpr unsigned long returnKeysym = 0xff0d;
 
 struct Failure : std::runtime_error
 {
@@ -354,7 +351,7 @@ struct Session
         {
             // Latin-1 keysyms are the characters' own codes.
             for (const auto c : argument)
-                openedEditor().pressKey (c == '\n' ? returnKeysym : static_cast<unsigned char> (c));
+                openedEditor().pressKey (static_cast<unsigned char> (c));
         }
         else if (action == "--close-editor")
             closeEditor();
