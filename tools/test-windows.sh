@@ -127,7 +127,7 @@ closing_over_dialog() {
         *) set -- --close-plugin ;;
     esac
     timeout 60 wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
-        --editor 2 --click 630,599 --editor 12 "$@" >"$log" 2>&1 &
+        --editor 2 --click 630,599 --editor 15 "$@" >"$log" 2>&1 &
     host=$!
 
     if ! wait_until 20 window_shows ' Save Preset$'; then
