@@ -239,8 +239,10 @@ namespace
     {
         if (auto* window = getDialogWindow (dialog))
         {
-            auto* inFront = GetLastActivePopup (window);
-            SetForegroundWindow (inFront != nullptr ? inFront : window);
+            auto* lastActive = GetLastActivePopup (window);
+            auto* inFront = lastActive != nullptr ? lastActive : window;
+            BringWindowToTop (inFront);
+            SetForegroundWindow (inFront);
         }
     }
 
