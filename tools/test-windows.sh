@@ -86,6 +86,121 @@ if [ "${1:-}" = "--editor-screenshot" ]; then
     exit $?
 fi
 
+# The host's windows that show on the X server, one "ID NAME" a line (menus
+# have no name).
+shown_host_windows() {
+    for window in $(xdotool search --onlyvisible --class tessaron-host.exe 2>/dev/null); do
+        echo "$window $(xdotool getwindowname "$window" 2>/dev/null)"
+    done
+}
+
+# Waits up to SECONDS for the command to succeed.
+wait_until() {
+    seconds=$1
+    shift
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -gt $((seconds * 10)) ] && return 1
+        sleep 0.1
+    done
+}
+
+window_shows() {
+    shown_host_windows | grep -q "$1"
+}
+
+window_is_gone() {
+    ! window_shows "$1"
+}
+
+# Saves Preset through the system's save dialog, and closes the editor or
+# the plug-in while the dialog shows a box or a menu of its own: the host
+# goes on at once, whatever the user has not answered, and no window of the
+# dialog stays. The host runs its actions on a timetable; this side waits
+# for the dialog and its box, and acts in the time between.
+closing_over_dialog() {
+    nested=$1
+    closing=$2
+    log="$HOME/close-over-$nested.log"
+    case $closing in
+        editor) set -- --close-editor --process 4 ;;
+        *) set -- --close-plugin ;;
+    esac
+    timeout 60 wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
+        --editor 2 --click 630,599 --editor 15 "$@" >"$log" 2>&1 &
+    host=$!
+
+    if ! wait_until 20 window_shows ' Save Preset$'; then
+        echo "the save dialog did not show"
+        wait $host
+        return 1
+    fi
+
+    # A name with a character that no path takes, typed into the dialog's
+    # name box; or a right click into its list of files.
+    dialog=$(xdotool search --onlyvisible --name '^Save Preset$' | head -n 1)
+    case $nested in
+        box)
+            xdotool mousemove --window "$dialog" 430 445 click 1 sleep 0.3 type 'a<b'
+            xdotool key Return
+            wait_until 10 window_shows ' Invalid character(s) in path$'
+            ;;
+        *)
+            xdotool mousemove --window "$dialog" 480 300 click 3
+            # The menu is the one window without a name.
+            wait_until 5 window_shows '^[0-9]* $'
+            ;;
+    esac
+    shown=$?
+    shown_host_windows
+    [ $shown -eq 0 ] || echo "the dialog's $nested did not show"
+
+    # After the editor has closed, the host runs on for a while, and no
+    # window of it shows.
+    left=""
+    if [ "$closing" = editor ]; then
+        wait_until 20 window_is_gone ' Tessaron$'
+        sleep 1
+        left=$(shown_host_windows)
+        [ -z "$left" ] || echo "left on screen: $left"
+    fi
+
+    wait $host
+    status=$?
+    tr -d '\r' <"$log"
+    [ $status -eq 0 ] && [ $shown -eq 0 ] && [ -z "$left" ]
+}
+
+# OPEN PRESETS DIRECTORY opens the presets folder itself. The open command
+# for folders in this wine prefix records the folder it is given instead of
+# starting a file browser.
+presets_folder_opens() {
+    appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)
+    expected=$(winepath -w "$appdata/Tolvane_Works/Presets/Tessaron" | tr -d '\r')
+    opened="$WINEPREFIX/drive_c/opened-folder.txt"
+    rm -f "$opened"
+    wine reg delete 'HKCR\Folder\shell\open\ddeexec' /f >/dev/null 2>&1
+    wine reg add 'HKCR\Folder\shell\open\command' /ve /f \
+        /d 'C:\windows\system32\cmd.exe /c echo %1> C:\opened-folder.txt' >/dev/null 2>&1 || return 1
+    # The cog, then the menu's item, which lies below it.
+    wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
+        --editor 2 --click 660,599 --editor 1 --click 735,797 --editor 3 || return 1
+    wait_until 10 test -s "$opened"
+    printf 'expected: %s\nopened: %s\n' "$expected" "$(tr -d '\r' <"$opened" 2>&1)"
+    [ "$(tr -d '\r' <"$opened" | sed 's/ *$//')" = "$expected" ]
+}
+
+if [ "${1:-}" = "--in-x-server" ]; then
+    windows_build=$2
+    shift 2
+    "$@"
+    status=$?
+    wineserver -k 2>/dev/null
+    wineserver -w
+    exit $status
+fi
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-windows-test.XXXXXX") || exit 1
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
     XDG_CACHE_HOME="$work/home/.cache" TESSARON_TEST_HOME="$work/home"
@@ -263,6 +378,29 @@ editor_shows() {
         [ "$(convert "$shot" -format '%[fx:standard_deviation>0]' info:)" = 1 ]
 }
 
+# A folder in the preferences file's place is left alone, as in the Linux
+# build: the plug-in neither reads it nor renames it aside.
+preferences_folder_left_alone() {
+    appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | head -n 1)
+    folder="$appdata/Tolvane_Works/Tessaron.prefs"
+    mkdir -p "$folder" && touch "$folder/inside" || return 1
+    windows_host --info >/dev/null
+    status=$?
+    ls -a "$appdata/Tolvane_Works"
+    [ $status -eq 0 ] && [ -f "$folder/inside" ] && [ -z "$(find "$appdata/Tolvane_Works" -maxdepth 1 -name '*.unreadable')" ]
+    status=$?
+    rm -rf "$folder"
+    return $status
+}
+
+# Runs a check that needs the editor on a display: wine's session so far has
+# none, so a new one starts under the X server.
+in_x_server() {
+    wineserver -k 2>/dev/null
+    wineserver -w
+    "$root/tests/with-x-server.sh" "$root/tools/test-windows.sh" --in-x-server "$windows_build" "$@"
+}
+
 echo "preparing wine prefix $WINEPREFIX"
 wineboot -i >/dev/null 2>&1
 
@@ -277,12 +415,16 @@ check "crash log with backtrace in the Windows application data" crash_log
 check "a long crash log is shortened to its newest lines" long_log_shortened
 check "the host's own crash filter runs after the log is written" host_filter_runs
 check "two copies of the plug-in unloaded in either order leave the host's filter" copies_leave_host_filter
+check "a folder in the preferences file's place is left alone" preferences_folder_left_alone
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows
+    check "closing the editor over the save dialog's box" in_x_server closing_over_dialog box editor
+    check "closing the plug-in over the save dialog's menu" in_x_server closing_over_dialog menu plugin
+    check "OPEN PRESETS DIRECTORY opens the presets folder itself" in_x_server presets_folder_opens
 else
-    skipped=$((skipped + 1))
-    echo "skipped: editor screenshot, because the plug-in reports no editor"
+    skipped=$((skipped + 4))
+    echo "skipped: the editor's checks, because the plug-in reports no editor"
 fi
 
 echo "windows: $passed passed, $failed failed, $skipped skipped"

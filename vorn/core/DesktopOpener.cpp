@@ -24,10 +24,12 @@ bool DesktopOpener::openAddress (const juce::URL& address)
     return address.launchInDefaultBrowser();
 }
 
+// The folder is opened itself, as it is on Linux; the framework's
+// revealToUser would show the folder that holds it with it selected.
 bool DesktopOpener::revealInFileBrowser (const juce::File& fileOrFolder)
 {
-    fileOrFolder.revealToUser();
-    return true;
+    const auto folder = fileOrFolder.isDirectory() ? fileOrFolder : fileOrFolder.getParentDirectory();
+    return folder.isDirectory() && folder.startAsProcess();
 }
 
 #else

@@ -12,7 +12,9 @@
 namespace
 {
 #if JUCE_WINDOWS
-// A file opened for reading, shared with other readers and writers.
+// A file opened for reading, shared with other readers and writers. A folder
+// opens only with FILE_FLAG_BACKUP_SEMANTICS; without it a folder would look
+// like a file that is there but cannot be opened, rather than no file at all.
 class OpenedFile
 {
 public:
@@ -22,7 +24,7 @@ public:
                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                nullptr,
                                OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS,
                                nullptr))
     {
     }

@@ -17,11 +17,8 @@ void FileDialog::show (const Request& request, std::function<void (const juce::F
     chosenCallback = std::move (onChosen);
 
 #if JUCE_WINDOWS
-    const auto flags = (request.saving ? juce::FileBrowserComponent::saveMode : juce::FileBrowserComponent::openMode)
-                       | juce::FileBrowserComponent::canSelectFiles;
-    systemChooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.wildcard, true, false, findDialogArea (owner));
-    systemChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser)
-                                { finish (chooser.getResult()); });
+    systemDialog = std::make_unique<SystemFileDialog> (findDialogArea (owner), request.title, request.saving, request.startFolder, request.wildcard, [this] (const juce::File& chosen)
+                                                       { finish (chosen); });
 #else
     auto box = std::make_unique<FileDialogBox> (request.title, request.saving, request.startFolder, request.wildcard);
     box->onClose = [this] (const juce::File& chosen)
@@ -39,6 +36,9 @@ void FileDialog::finish (juce::File chosen)
 {
     auto callback = std::exchange (chosenCallback, nullptr);
     window.reset();
+#if JUCE_WINDOWS
+    systemDialog.reset();
+#endif
 
     if (callback != nullptr && chosen != juce::File())
         callback (chosen);
@@ -48,7 +48,9 @@ void FileDialog::close()
 {
     chosenCallback = nullptr;
     window.reset();
-    systemChooser.reset();
+#if JUCE_WINDOWS
+    systemDialog.reset();
+#endif
 }
 
 bool FileDialog::isOpen() const

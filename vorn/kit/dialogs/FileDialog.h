@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/kit/dialogs/FileDialogBox.h"
+#include "vorn/kit/dialogs/SystemFileDialog.h"
 #include "vorn/kit/dialogs/WindowDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +21,7 @@ namespace vorn
 // before replacing a file: the file that a save writes is known only after
 // the caller gives it its extension, and the caller asks about that one.
 //
-// On Windows it is the system's own dialog, through the framework.
+// On Windows it is the system's own dialog (SystemFileDialog).
 // Message thread only.
 class FileDialog
 {
@@ -54,7 +55,9 @@ private:
     juce::Component* const owner;
     std::function<void (const juce::File&)> chosenCallback;
     std::unique_ptr<WindowDialog> window;
-    std::unique_ptr<juce::FileChooser> systemChooser;
+#if JUCE_WINDOWS
+    std::unique_ptr<SystemFileDialog> systemDialog;
+#endif
 
     JUCE_DECLARE_NON_COPYABLE (FileDialog)
 };
