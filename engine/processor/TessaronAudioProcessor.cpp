@@ -25,7 +25,20 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& i
 
     return std::make_unique<FiniteParameter> (juce::ParameterID { id }, name, label, range, defaultValue, std::move (valueToText));
 }
+
+// The value-tree state is its own timer (a private base, which the cast
+// reaches).
+juce::Timer& parameterTimerOf (juce::AudioProcessorValueTreeState& state)
+{
+    return (juce::Timer&) state;
+}
 } // namespace
+
+bool TessaronAudioProcessor::stopParameterTimer (juce::AudioProcessorValueTreeState& state)
+{
+    parameterTimerOf (state).stopTimer();
+    return true;
+}
 
 //==============================================================================
 TessaronAudioProcessor::BusesProperties TessaronAudioProcessor::makeBusesProperties()
@@ -46,18 +59,16 @@ TessaronAudioProcessor::TessaronAudioProcessor (EditorFactory editorFactoryToUse
       // The parameter store writes every value change into its tree, from
       // whichever source, host automation included; it does so without an
       // undo manager, and the edit history records the user's own actions.
-      // It is made whole, every parameter and its tree in place, before the
-      // timer that it starts copies values into the tree on the message
-      // thread (its first tick comes a tenth of a second later), so that the
-      // timer never reads its parameters while they are being added.
-      parameters (*this, nullptr, stateTreeType, makeParameterLayout (parameterIDs, ranges)),
+      parameters (*this, nullptr),
       randomiser (parameters),
       ccMapper (parameters),
       editorFactory (editorFactoryToUse)
 {
     presetManager.createPresetFolders();
 
-    connectParameters();
+    createParameters();
+    parameters.state = juce::ValueTree (stateTreeType);
+    parameterTimerOf (parameters).startTimerHz (10); // as the value-tree state starts it
     editHistory.watchParameters();
 
     std::fill (randomAmount.begin(), randomAmount.end(), 1.0f);
@@ -98,40 +109,19 @@ TessaronAudioProcessor::~TessaronAudioProcessor()
 }
 
 //==============================================================================
-// The host's order: each part's parameters in the table's order, each one
-// with a random range followed by its range, then the output amplitude.
-juce::AudioProcessorValueTreeState::ParameterLayout TessaronAudioProcessor::makeParameterLayout (const ParameterIDs& ids,
-                                                                                                 const ParameterRanges& rangesToUse)
+void TessaronAudioProcessor::createParameters()
 {
-    juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
     for (int part = 0; part < numParts; ++part)
     {
         const auto prefix = getPartDisplayName (part) + " ";
-
-        for (const auto* row : PartParameterViews::hostOrder)
-        {
-            const auto id = getPartParameterID (row->getBaseID (ids), part);
-            layout.add (makeParameter (id, prefix + row->name, row->label, rangesToUse.*(row->range), row->defaultValue, row->toText));
-
-            if (row->hasRandomRange)
-                layout.add (makeParameter (getRandomRangeID (id), prefix + row->name + " Probability", {}, rangesToUse.randomRangeRange, 0.0f, nullptr));
-        }
-    }
-
-    layout.add (makeParameter (ids.outputAmplitude, "Output Amplitude", "dB", rangesToUse.levelRange, 0.0f, decibelsValueToText));
-    return layout;
-}
-
-void TessaronAudioProcessor::connectParameters()
-{
-    for (int part = 0; part < numParts; ++part)
-    {
         auto& pointers = partParameters[(size_t) part];
 
         for (const auto* row : PartParameterViews::hostOrder)
         {
-            const auto id = getPartParameterID (row->getBaseID (parameterIDs), part);
+            const auto& baseID = row->getBaseID (parameterIDs);
+            const auto id = getPartParameterID (baseID, part);
+
+            parameters.createAndAddParameter (makeParameter (id, prefix + row->name, row->label, ranges.*(row->range), row->defaultValue, row->toText));
             pointers.values[(size_t) row->slot] = parameters.getRawParameterValue (id);
 
             if (row->randomiserList == RandomiserList::ownPart)
@@ -140,11 +130,22 @@ void TessaronAudioProcessor::connectParameters()
                 randomiser.addParameter (id, triggerProbabilityList);
 
             if (row->hasRandomRange)
-                pointers.values[(size_t) row->getCompanionSlot()] = parameters.getRawParameterValue (getRandomRangeID (id));
+                addRandomRangeParameter (baseID, prefix + row->name + " Probability", part, pointers.values[(size_t) row->getCompanionSlot()]);
         }
     }
 
+    parameters.createAndAddParameter (makeParameter (parameterIDs.outputAmplitude, "Output Amplitude", "dB", ranges.levelRange, 0.0f, decibelsValueToText));
     outputAmplitude = parameters.getRawParameterValue (parameterIDs.outputAmplitude);
+}
+
+void TessaronAudioProcessor::addRandomRangeParameter (const juce::String& baseID,
+                                                      const juce::String& displayName,
+                                                      int partIndex,
+                                                      std::atomic<float>*& slot)
+{
+    const auto id = getRandomRangeID (getPartParameterID (baseID, partIndex));
+    parameters.createAndAddParameter (makeParameter (id, displayName, {}, ranges.randomRangeRange, 0.0f, nullptr));
+    slot = parameters.getRawParameterValue (id);
 }
 
 //==============================================================================

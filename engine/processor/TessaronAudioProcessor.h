@@ -76,6 +76,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
     //==============================================================================
+    void createParameters();
+    void addRandomRangeParameter (const juce::String& baseID,
+                                  const juce::String& displayName,
+                                  int partIndex,
+                                  std::atomic<float>*& slot);
+
     void loadUIScaleFromPreferences();
     void setUIScale (float newScale);
 
@@ -150,6 +156,17 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
+private:
+    // The value-tree state starts, as it is made, a timer that copies values
+    // into its tree on the message thread and reads its parameter table
+    // without a lock. Stopped at once, it starts again in the constructor once
+    // every parameter is in the table and the tree is in place, so that it
+    // never reads them while they are being added.
+    static bool stopParameterTimer (juce::AudioProcessorValueTreeState& state);
+    const bool parameterTimerStopped = stopParameterTimer (parameters);
+
+public:
+
     vorn::PresetManager presetManager { makeStateTree };
     TessaronSynthesiser synth;
 
@@ -210,12 +227,6 @@ public:
     EditHistory editHistory { *this };
 
 private:
-    // Every parameter, for the value-tree state to be made with; then their
-    // pointer slots and the randomiser's lists, once it stands.
-    static juce::AudioProcessorValueTreeState::ParameterLayout makeParameterLayout (const ParameterIDs& ids,
-                                                                                    const ParameterRanges& rangesToUse);
-    void connectParameters();
-
     // Program changes on the audio thread (TessaronAudioProcessorState.cpp).
     void carryOutWaitingProgramChange();
     void loadProgramOnAudioThread (int program);

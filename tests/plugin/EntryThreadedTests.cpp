@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <dlfcn.h>
 #include <memory>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -75,14 +78,48 @@ TEST (PluginEntryThreaded, EffectsAreMadeAndClosedOnSeveralThreadsAtOnce)
     EXPECT_EQ (working.load(), numThreads * 3);
 }
 
+// Keeps the threads made from now on, the calling one's included, to one
+// processor core.
+class OneCore
+{
+public:
+    OneCore()
+    {
+        pthread_getaffinity_np (pthread_self(), sizeof (before), &before);
+        cpu_set_t one;
+        CPU_ZERO (&one);
+        CPU_SET (static_cast<size_t> (std::max (0, sched_getcpu())), &one);
+        pthread_setaffinity_np (pthread_self(), sizeof (one), &one);
+    }
+
+    ~OneCore() { pthread_setaffinity_np (pthread_self(), sizeof (before), &before); }
+
+    OneCore (const OneCore&) = delete;
+    OneCore& operator= (const OneCore&) = delete;
+
+private:
+    cpu_set_t before {};
+};
+
 // One effect's message loop runs on the host's thread (effEditIdle, as while
 // its window is open) while four threads make effects: the timers that the
 // new effects start run on that thread from the start, and never find a
-// parameter store that is still being filled.
+// parameter store that is still being filled. All share one core with four
+// threads of other work, as on a busy machine, so that the making of an
+// effect spans the first tick of the timers it starts.
 TEST (PluginEntryThreaded, EffectsAreMadeWhileAnotherRunsTheMessageLoop)
 {
     const LoadedLibrary library;
     ASSERT_TRUE (library.isLoaded());
+    const OneCore oneCore;
+    std::atomic<bool> busy { true };
+    std::vector<std::thread> otherWork;
+
+    for (int thread = 0; thread < 4; ++thread)
+        otherWork.emplace_back ([&]
+                                {
+                                    while (busy.load (std::memory_order_relaxed))
+                                        ; });
 
     VstHost shown (TESSARON_PLUGIN_PATH);
     const auto numParameters = shown.effect().numParams;
@@ -110,6 +147,11 @@ TEST (PluginEntryThreaded, EffectsAreMadeWhileAnotherRunsTheMessageLoop)
     }
 
     makers.join();
+    busy = false;
+
+    for (auto& thread : otherWork)
+        thread.join();
+
     ASSERT_EQ (made.size(), (size_t) numThreads * 2);
 
     for (const auto& host : made)
