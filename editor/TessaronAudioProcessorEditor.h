@@ -61,7 +61,6 @@ public:
     // takes program changes from the audio thread.
     void parentHierarchyChanged() override;
     void setShownByHost (bool shown);
-    bool isShownByHost() const { return shownByHost; }
 
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;

@@ -28,8 +28,8 @@ namespace
 // at once; the framework counts its users, picks its message thread and
 // takes its message manager's lock in both, none of it safe against the
 // other. One at a time, they run as on a single thread. Never taken on the
-// audio thread, nor by anything that runs on the message thread: effClose
-// waits under it for the message thread, which never waits for it.
+// audio thread, nor by anything that the message loop runs: effClose may wait
+// under it for the message loop, which never waits for it.
 //
 // The processor that createPluginFilter makes while the entry holds it is the
 // one inside the effect that the entry returns. (A plain variable under the

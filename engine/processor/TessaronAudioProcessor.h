@@ -166,7 +166,6 @@ private:
     const bool parameterTimerStopped = stopParameterTimer (parameters);
 
 public:
-
     vorn::PresetManager presetManager { makeStateTree };
     TessaronSynthesiser synth;
 
