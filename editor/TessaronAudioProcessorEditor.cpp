@@ -51,8 +51,8 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
       attachments (&processorToEdit.parameters, &processorToEdit.editHistory),
       panelShade (vorn::palette::controlBackground.withMultipliedBrightness (0.5f))
 {
-    // What the user does in this window from now on can be undone; a program
-    // change left for an earlier window is dropped.
+    // What the user does in this window from now on can be undone. Program
+    // changes come to it only once the host shows it.
     processor.windowOpened();
 
     // Every text is drawn in the embedded typeface: the main look becomes the
@@ -108,6 +108,7 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
 
     // A program change that still waits for this window is carried out by
     // the next audio block.
+    setShownByHost (false);
     processor.windowClosed();
 
     // The looks are members and go before the base classes: no component and
@@ -505,6 +506,24 @@ void TessaronAudioProcessorEditor::setParameterNormalised (const juce::String& p
 }
 
 //==============================================================================
+void TessaronAudioProcessorEditor::parentHierarchyChanged()
+{
+    setShownByHost (getPeer() != nullptr);
+}
+
+void TessaronAudioProcessorEditor::setShownByHost (bool shown)
+{
+    if (shown == shownByHost)
+        return;
+
+    shownByHost = shown;
+
+    if (shown)
+        processor.windowShown();
+    else
+        processor.windowHidden();
+}
+
 void TessaronAudioProcessorEditor::timerCallback()
 {
     checkScaleStep();

@@ -55,6 +55,13 @@ public:
 
     void timerCallback() override;
 
+    // The host shows the window from effEditOpen, putting it on the desktop,
+    // until effEditClose deletes it; a window built only to tell the host its
+    // size is never shown. Only a shown window, whose timer the host drives,
+    // takes program changes from the audio thread.
+    void parentHierarchyChanged() override;
+    void setShownByHost (bool shown);
+
     bool isInterestedInFileDrag (const juce::StringArray& files) override;
     void filesDropped (const juce::StringArray& files, int x, int y) override;
 
@@ -267,6 +274,8 @@ private:
 
     std::optional<ScaleStepOnTrial> scaleStepOnTrial;
     std::unique_ptr<EmbeddedWindowVisibility> windowVisibility; // while a step waits
+
+    bool shownByHost = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TessaronAudioProcessorEditor)
 };

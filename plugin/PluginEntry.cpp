@@ -6,7 +6,9 @@
 // On Linux the exported entry point VSTPluginMain is ours as well: the
 // framework's own (built as juceVSTPluginMain, see CMakeLists.txt) makes the
 // effect, and a dispatcher of ours goes in front of the framework's so that
-// an editor still open when the host closes the effect is closed first.
+// an editor still open when the host closes the effect is closed first, and
+// that effects are made and closed one at a time, whatever threads the host
+// uses.
 
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "engine/processor/TessaronAudioProcessor.h"
@@ -21,12 +23,19 @@
 
 namespace
 {
-// Held while the framework's entry makes an effect: the processor that
-// createPluginFilter makes meanwhile is the one inside the effect it returns.
-// (A plain variable under a lock rather than a thread-local one: dynamic
-// thread-local storage in a loaded library trips up leak checkers that scan
-// every thread's storage.)
-std::mutex effectMakingLock;
+// Held while the framework's entry makes an effect and while its effClose
+// closes one. Hosts open and close effects on threads of their own, several
+// at once; the framework counts its users, picks its message thread and
+// takes its message manager's lock in both, none of it safe against the
+// other. One at a time, they run as on a single thread. Never taken on the
+// audio thread, nor by anything that the message loop runs: effClose may wait
+// under it for the message loop, which never waits for it.
+//
+// The processor that createPluginFilter makes while the entry holds it is the
+// one inside the effect that the entry returns. (A plain variable under the
+// lock rather than a thread-local one: dynamic thread-local storage in a
+// loaded library trips up leak checkers that scan every thread's storage.)
+std::mutex lifecycleLock;
 TessaronAudioProcessor* processorMadeByEntry = nullptr;
 } // namespace
 #endif
@@ -102,9 +111,14 @@ t_fstPtrInt dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value,
 {
     const auto dispatcher = frameworkDispatcher.load();
 
-    if (opcode == effClose)
-        closeEditorBeforeEffect (effect, dispatcher);
+    if (opcode != effClose)
+        return dispatcher (effect, opcode, index, value, ptr, opt);
 
+    // The editor goes first, outside the lock, which only the framework's
+    // own close needs.
+    closeEditorBeforeEffect (effect, dispatcher);
+
+    const std::lock_guard<std::mutex> lock (lifecycleLock);
     return dispatcher (effect, opcode, index, value, ptr, opt);
 }
 } // namespace
@@ -115,7 +129,7 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     TessaronAudioProcessor* processor = nullptr;
 
     {
-        const std::lock_guard<std::mutex> lock (effectMakingLock);
+        const std::lock_guard<std::mutex> lock (lifecycleLock);
         processorMadeByEntry = nullptr;
         effect = juceVSTPluginMain (host);
         processor = std::exchange (processorMadeByEntry, nullptr);

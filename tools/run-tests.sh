@@ -42,8 +42,9 @@ run_ctest "$root/build"
     -DTESSARON_SANITIZERS=address,undefined -DTESSARON_BUILD_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest "$root/build-asan"
 
-# ThreadSanitizer: the tests that drive the shared state from several threads
-# at once (their own program, with the engine alone).
+# ThreadSanitizer: the tests that drive the shared state, and the built
+# plug-in's entry, from several threads at once (their own program, with the
+# engine and the plug-in alone).
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DTESSARON_SANITIZERS=thread -DTESSARON_BUILD_BENCHMARKS=OFF
 cmake --build "$root/build-tsan" --target tessaron_threaded_tests

@@ -25,7 +25,20 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter (const juce::String& i
 
     return std::make_unique<FiniteParameter> (juce::ParameterID { id }, name, label, range, defaultValue, std::move (valueToText));
 }
+
+// The value-tree state is its own timer (a private base, which the cast
+// reaches).
+juce::Timer& parameterTimerOf (juce::AudioProcessorValueTreeState& state)
+{
+    return (juce::Timer&) state;
+}
 } // namespace
+
+bool TessaronAudioProcessor::stopParameterTimer (juce::AudioProcessorValueTreeState& state)
+{
+    parameterTimerOf (state).stopTimer();
+    return true;
+}
 
 //==============================================================================
 TessaronAudioProcessor::BusesProperties TessaronAudioProcessor::makeBusesProperties()
@@ -55,6 +68,7 @@ TessaronAudioProcessor::TessaronAudioProcessor (EditorFactory editorFactoryToUse
 
     createParameters();
     parameters.state = juce::ValueTree (stateTreeType);
+    parameterTimerOf (parameters).startTimerHz (10); // as the value-tree state starts it
     editHistory.watchParameters();
 
     std::fill (randomAmount.begin(), randomAmount.end(), 1.0f);

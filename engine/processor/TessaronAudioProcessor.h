@@ -86,19 +86,21 @@ public:
     void setUIScale (float newScale);
 
     // Program changes, called from processBlock before anything else: first
-    // a request that a window was handed and left when it closed, then the
-    // block's own last program change. While a window is open the request is
-    // handed to its timer; otherwise the preset is loaded at once on the
-    // audio thread, with processing marked suspended.
+    // a request that a window was handed and left when it was hidden, then
+    // the block's own last program change. While a window is shown (from
+    // effEditOpen to effEditClose, when the host drives its timer) the
+    // request is handed to its timer; otherwise the preset is loaded at once
+    // on the audio thread, with processing marked suspended, as when no
+    // window exists.
     //
-    // The window tells the processor when it opens and closes; the number of
-    // open windows and of openings share one atomic (windowCounts), so that
-    // the audio thread sees in one read whether a window is open and whether
-    // one opened while it took a waiting request. A waiting request is taken
-    // by one exchange (pendingPresetIndex, -1 for none): by the window's timer
-    // while a window is open, by the audio thread at the start of a block
-    // when none is; a window that opens drops it. Wait-free on the audio
-    // thread; no lock on the message thread.
+    // The window tells the processor when it is shown and hidden; the number
+    // of shown windows and of showings share one atomic (windowCounts), so
+    // that the audio thread sees in one read whether a window is shown and
+    // whether one was shown while it took a waiting request. A waiting
+    // request is taken by one exchange (pendingPresetIndex, -1 for none): by
+    // the window's timer while a window is shown, by the audio thread at the
+    // start of a block when none is; a window that is shown drops it.
+    // Wait-free on the audio thread; no lock on the message thread.
     void handleProgramChanges (const juce::MidiBuffer& midi);
     void setPendingPresetIndex (int index);
     void refreshPresetList();
@@ -107,11 +109,16 @@ public:
     // waits, and clears the request. Message thread, while a window is open.
     void performPendingProgramChange();
 
-    // The window opens (a request still waiting for an earlier window is
-    // dropped) or closes (the next block carries out a request left for it).
-    // Message thread.
+    // The window is made (what the user does in it from now on can be
+    // undone) or goes. Message thread.
     void windowOpened();
     void windowClosed();
+
+    // The host shows the window (a request still waiting for an earlier
+    // window is dropped) or no longer does (the next block carries out a
+    // request left for it). Message thread.
+    void windowShown();
+    void windowHidden();
 
     // Loads the preset file into the value-tree state, takes the part sound
     // names from it and makes it the current preset (name and path). A file
@@ -149,6 +156,16 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
 
+private:
+    // The value-tree state starts, as it is made, a timer that copies values
+    // into its tree on the message thread and reads its parameter table
+    // without a lock. Stopped at once, it starts again in the constructor once
+    // every parameter is in the table and the tree is in place, so that it
+    // never reads them while they are being added.
+    static bool stopParameterTimer (juce::AudioProcessorValueTreeState& state);
+    const bool parameterTimerStopped = stopParameterTimer (parameters);
+
+public:
     vorn::PresetManager presetManager { makeStateTree };
     TessaronSynthesiser synth;
 
@@ -213,9 +230,9 @@ private:
     void carryOutWaitingProgramChange();
     void loadProgramOnAudioThread (int program);
 
-    static constexpr juce::uint64 oneOpening = juce::uint64 { 1 } << 32;
-    static constexpr juce::uint64 openWindowsMask = oneOpening - 1;
-    // Open windows in the low 32 bits, openings ever in the high ones.
+    static constexpr juce::uint64 oneShowing = juce::uint64 { 1 } << 32;
+    static constexpr juce::uint64 shownWindowsMask = oneShowing - 1;
+    // Shown windows in the low 32 bits, showings ever in the high ones.
     std::atomic<juce::uint64> windowCounts { 0 };
 
     // Block processing (TessaronAudioProcessorBlock.cpp).

@@ -91,9 +91,9 @@ void TessaronAudioProcessor::handleProgramChanges (const juce::MidiBuffer& midi)
     if (program < 0)
         return;
 
-    // A window that closes after this test leaves the request to the next
-    // block, which carries it out before its own.
-    if ((windowCounts.load() & openWindowsMask) != 0)
+    // A window hidden after this test leaves the request to the next block,
+    // which carries it out before its own.
+    if ((windowCounts.load() & shownWindowsMask) != 0)
     {
         setPendingPresetIndex (program);
         return;
@@ -102,9 +102,9 @@ void TessaronAudioProcessor::handleProgramChanges (const juce::MidiBuffer& midi)
     loadProgramOnAudioThread (program);
 }
 
-// A request that a window was handed and did not carry out before it closed:
-// carried out now, before the block's own program change, so that the order
-// of program changes holds. A window that opens meanwhile drops it instead.
+// A request that a window was handed and did not carry out before it was
+// hidden: carried out now, before the block's own program change, so that the
+// order of program changes holds. A window shown meanwhile drops it instead.
 void TessaronAudioProcessor::carryOutWaitingProgramChange()
 {
     if (pendingPresetIndex.load (std::memory_order_relaxed) < 0)
@@ -112,12 +112,12 @@ void TessaronAudioProcessor::carryOutWaitingProgramChange()
 
     const auto counts = windowCounts.load();
 
-    if ((counts & openWindowsMask) != 0)
+    if ((counts & shownWindowsMask) != 0)
         return; // the window's timer carries it out
 
     const auto program = pendingPresetIndex.exchange (-1);
 
-    // With no window open the counts change only when one opens.
+    // With no window shown the counts change only when one is shown.
     if (program < 0 || windowCounts.load() != counts)
         return;
 
@@ -163,16 +163,24 @@ void TessaronAudioProcessor::performPendingProgramChange()
 
 void TessaronAudioProcessor::windowOpened()
 {
-    // Counted before the drop: a block that took the request before the
-    // count changed carries it out, one that takes it after sees the change.
-    windowCounts.fetch_add (oneOpening + 1);
-    pendingPresetIndex.store (-1);
     editHistory.windowOpened();
 }
 
 void TessaronAudioProcessor::windowClosed()
 {
     editHistory.windowClosed();
+}
+
+void TessaronAudioProcessor::windowShown()
+{
+    // Counted before the drop: a block that took the request before the
+    // count changed carries it out, one that takes it after sees the change.
+    windowCounts.fetch_add (oneShowing + 1);
+    pendingPresetIndex.store (-1);
+}
+
+void TessaronAudioProcessor::windowHidden()
+{
     windowCounts.fetch_sub (1);
 }
 

@@ -20,7 +20,7 @@ protected:
     {
         processor = std::make_unique<TessaronAudioProcessor> (createTessaronEditor);
         processor->randomiser.hostIsAbletonLive = false;
-        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        openShownWindow();
         ASSERT_NE (editor, nullptr);
         processor->addListener (this);
 
@@ -31,6 +31,16 @@ protected:
         { revealedFiles.push_back (file); };
 
         presetRoot = processor->presetManager.getPresetRootFolder();
+    }
+
+    // A new window, shown as the host shows it from effEditOpen: program
+    // changes go to its timer.
+    void openShownWindow()
+    {
+        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+
+        if (editor != nullptr)
+            editor->setShownByHost (true);
     }
 
     void TearDown() override

@@ -679,7 +679,7 @@ TEST_F (PresetBarActions, ProgramChangeStillWaitingWhenTheWindowClosesIsLoadedBy
         if (blockBeforeTheNextWindow)
             processBlock();
 
-        editor.reset (dynamic_cast<TessaronAudioProcessorEditor*> (processor->createEditorIfNeeded()));
+        openShownWindow();
         editor->timerCallback();
         processBlock();
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -96,6 +97,15 @@ int parameterIndex (const VstHost& host, const std::string& name)
             return i;
 
     throw std::runtime_error ("no parameter named " + name);
+}
+
+// The name of the current preset, from the state chunk.
+std::string presetNameOf (const VstHost& host)
+{
+    const auto chunk = host.getChunk();
+    const std::string text (chunk.begin(), chunk.end());
+    const auto start = text.find ("<Preset_Name Preset_Name=\"") + 26;
+    return text.substr (start, text.find ('"', start) - start);
 }
 
 // A plug-in created after the preferences were written, started, with its
@@ -398,12 +408,7 @@ TEST_F (OpenEditor, ProgramChangeLeftAtCloseIsCarriedOutByTheNextBlockUnlessAWin
     std::ofstream (midiFolder + "/Waiting.tpp") << "<Tessaron><PARAM id=\"C_Cutoff\" value=\"40.0\"/></Tessaron>";
 
     const auto presetName = [this]
-    {
-        const auto chunk = host->getChunk();
-        const std::string text (chunk.begin(), chunk.end());
-        const auto start = text.find ("<Preset_Name Preset_Name=\"") + 26;
-        return text.substr (start, text.find ('"', start) - start);
-    };
+    { return presetNameOf (*host); };
 
     for (const bool blockBeforeTheNextWindow : { true, false })
     {
@@ -422,6 +427,59 @@ TEST_F (OpenEditor, ProgramChangeLeftAtCloseIsCarriedOutByTheNextBlockUnlessAWin
         reopen();
         host->render (512, {});
         EXPECT_EQ (presetName(), blockBeforeTheNextWindow ? "Waiting" : "INIT");
+        TearDown();
+    }
+
+    std::filesystem::remove_all (midiFolder);
+}
+
+// Many hosts ask for the editor's size (effEditGetRect, for which the
+// framework builds the editor) before opening it, or without ever opening it.
+// A window that is not shown has no timer running: each program change loads
+// with its own block, the latest last, however long the built window waits.
+TEST_F (OpenEditor, ProgramChangesLoadWithTheirBlockWhileTheBuiltEditorIsNotShown)
+{
+    const auto midiFolder = std::string (std::getenv ("HOME")) + "/.config/Tolvane_Works/Presets/Tessaron/MIDI";
+    std::filesystem::create_directories (midiFolder);
+    std::ofstream (midiFolder + "/First.tpp") << "<Tessaron><PARAM id=\"C_Cutoff\" value=\"40.0\"/></Tessaron>";
+    std::ofstream (midiFolder + "/Second.tpp") << "<Tessaron><PARAM id=\"C_Cutoff\" value=\"80.0\"/></Tessaron>";
+
+    const auto askForTheSize = [this]
+    {
+        ERect* rect = nullptr;
+        ASSERT_NE (host->dispatch (effEditGetRect, 0, 0, &rect), 0);
+        ASSERT_NE (rect, nullptr);
+    };
+
+    const std::pair<const char*, std::function<void()>> hosts[] = {
+        { "size asked, never opened", [&]
+          {
+              host = std::make_unique<VstHost> (TESSARON_PLUGIN_PATH);
+              host->start (44100.0, 512);
+              askForTheSize();
+          } },
+        { "size asked again after a window was shown and closed", [&]
+          {
+              open();
+              window.reset();
+              askForTheSize();
+          } },
+    };
+
+    for (const auto& [name, prepare] : hosts)
+    {
+        SCOPED_TRACE (name);
+        prepare();
+
+        for (const int program : { 1, 0, 1 })
+        {
+            host->render (512, { { 0, { 0xc0, (unsigned char) program, 0 } } });
+            EXPECT_EQ (presetNameOf (*host), program == 0 ? "First" : "Second") << program;
+        }
+
+        // Blocks later the last one still stands.
+        host->render (512 * 4, {});
+        EXPECT_EQ (presetNameOf (*host), "Second");
         TearDown();
     }
 

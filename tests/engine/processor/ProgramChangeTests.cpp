@@ -38,16 +38,21 @@ TEST (LastProgramChange, TakesTheLastOfTheBufferOnAnyChannel)
 
 //==============================================================================
 // A window that tells the processor when it opens and closes, as the
-// instrument's own does.
+// instrument's own does, shown by the host from the start.
 struct SmallEditor : juce::AudioProcessorEditor
 {
     explicit SmallEditor (TessaronAudioProcessor& p) : juce::AudioProcessorEditor (p), instrument (p)
     {
         instrument.windowOpened();
+        instrument.windowShown();
         setSize (10, 10);
     }
 
-    ~SmallEditor() override { instrument.windowClosed(); }
+    ~SmallEditor() override
+    {
+        instrument.windowHidden();
+        instrument.windowClosed();
+    }
 
     TessaronAudioProcessor& instrument;
 };

@@ -421,7 +421,7 @@ TEST_F (ProgramChangesThreaded, WindowsOpenAndCloseWhileBlocksSendProgramChanges
         // timer, then none for a moment.
         for (int round = 0; ! audioDone; ++round)
         {
-            processor.windowOpened();
+            processor.windowShown();
 
             for (int tick = 0; tick < round % 4; ++tick)
             {
@@ -429,7 +429,7 @@ TEST_F (ProgramChangesThreaded, WindowsOpenAndCloseWhileBlocksSendProgramChanges
                 processor.performPendingProgramChange();
             }
 
-            processor.windowClosed();
+            processor.windowHidden();
             std::this_thread::sleep_for (std::chrono::microseconds (200 * (round % 5)));
         }
 
