@@ -3,8 +3,8 @@
 # what a host sees (identity and parameters), renders of the same MIDI
 # (equal within float rounding: the same maths, not the same libm), the state
 # chunk carried from Linux to Windows and back, the Windows folders that the
-# plug-in uses, its crash log, and a screenshot of the editor in a window
-# under Xvfb.
+# plug-in uses, its crash log, the saves' file code, and a screenshot of the
+# editor in a window under Xvfb.
 #
 #   tools/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #
@@ -197,6 +197,15 @@ crash_log() {
         grep -q '^Memory : [0-9]* MB$' "$work/crash-log.txt"
 }
 
+# The saves' file code in the Windows build: device names, read-only files
+# and folders in the way (tests/windows/FileWritingChecks.cpp).
+windows_file_saves() {
+    wine "$windows_build/tests/windows/tessaron-windows-file-checks.exe" >"$work/file-checks.out"
+    status=$?
+    tr -d '\r' <"$work/file-checks.out"
+    return $status
+}
+
 editor_shows() {
     shot="$windows_build/editor-wine.png"
     rm -f "$shot"
@@ -221,6 +230,7 @@ check "Windows state chunk loads in the Linux build" windows_state_in_linux
 check "render of the loaded state" same_state_render
 check "presets folder in the Windows application data" windows_folders
 check "crash log with backtrace in the Windows application data" crash_log
+check "saves: reserved names, read-only files, folders in the way" windows_file_saves
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows

@@ -97,8 +97,18 @@ private:
 };
 
 // Replacing a folder fails with "Access is denied.": it is never removed.
+// So does replacing a read-only file, which the system's move would refuse
+// too; some emulations of it would not.
 juce::Result moveIntoPlace (const juce::File& temporary, const juce::File& file)
 {
+    const auto attributes = GetFileAttributesW (file.getFullPathName().toWideCharPointer());
+
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    {
+        SetLastError (ERROR_ACCESS_DENIED);
+        return failWithLastError();
+    }
+
     if (MoveFileExW (temporary.getFullPathName().toWideCharPointer(),
                      file.getFullPathName().toWideCharPointer(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
