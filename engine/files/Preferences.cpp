@@ -1,7 +1,7 @@
 #include "engine/files/Preferences.h"
 
 #include "engine/files/PreferencesFile.h"
-
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/RegularFileReader.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -54,7 +54,7 @@ void copyEarlierFileIntoPlace (const juce::File& file)
     juce::MemoryBlock contents;
 
     if (getFileState (getEarlierPreferencesFile(), contents) == FileState::readable && file.getParentDirectory().createDirectory())
-        file.replaceWithData (contents.getData(), contents.getSize());
+        writeWholeFile (file, contents.getData(), contents.getSize());
 }
 
 std::unique_ptr<PreferencesFile> createUnattachedPreferences()
