@@ -251,7 +251,7 @@ juce::Result createTemporaryFile (const juce::File& file, NewFile& opened, juce:
 
 juce::Result writeWholeFile (const juce::File& file, const void* data, size_t numBytes)
 {
-    if (isReservedFileName (file.getFileName()))
+    if (hasReservedName (file))
         return juce::Result::fail (reservedNameText);
 
     if (file.isDirectory())
@@ -314,7 +314,7 @@ juce::File getTemporaryFileFor (const juce::File& file, const juce::String& uniq
 
 SaveTarget findSaveTarget (const juce::File& file)
 {
-    if (isReservedFileName (file.getFileName()))
+    if (hasReservedName (file))
         return SaveTarget::reservedName;
 
     if (file.isDirectory())
@@ -323,26 +323,19 @@ SaveTarget findSaveTarget (const juce::File& file)
     return file.exists() ? SaveTarget::file : SaveTarget::nothing;
 }
 
-bool isReservedFileName (const juce::String& fileName)
+bool hasReservedName (const juce::File& file)
 {
 #if JUCE_WINDOWS
-    // The device's name is what comes before the first point, without the
-    // spaces that the system drops.
-    const auto name = fileName.upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
-
-    for (const auto* device : { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" })
-        if (name == device)
-            return true;
-
-    if (name.length() != 4 || ! (name.startsWith ("COM") || name.startsWith ("LPT")))
-        return false;
-
-    // COM1 to COM9 and the superscript digits ¹ ² ³ that the system reads as
-    // digits; COM0 too on the newer systems.
-    const auto digit = name.getLastCharacter();
-    return (digit >= '0' && digit <= '9') || digit == 0xb9 || digit == 0xb2 || digit == 0xb3;
+    // The system makes the full path of such a name the device's own path
+    // ("\\.\CON"), as far as it still keeps the name with an extension.
+    const auto path = file.getFullPathName();
+    wchar_t fullPath[64] = {};
+    const auto length = GetFullPathNameW (path.toWideCharPointer(), (DWORD) juce::numElementsInArray (fullPath), fullPath, nullptr);
+    const juce::String devicePrefix ("\\\\.\\");
+    return length > 0 && length < (DWORD) juce::numElementsInArray (fullPath)
+           && juce::String (fullPath).startsWith (devicePrefix) && ! path.startsWith (devicePrefix);
 #else
-    juce::ignoreUnused (fileName);
+    juce::ignoreUnused (file);
     return false;
 #endif
 }
@@ -362,7 +355,7 @@ juce::String describeWriteFailure (const juce::File& file, const juce::String& s
 {
     const auto folder = file.getParentDirectory();
 
-    if (isReservedFileName (file.getFileName()))
+    if (hasReservedName (file))
         return reservedNameText;
 
     if (file.isDirectory())

@@ -44,9 +44,10 @@ enum class SaveTarget
 
 SaveTarget findSaveTarget (const juce::File& file);
 
-// True for the names that Windows keeps for its devices, with any extension
-// and in any letter case; always false elsewhere.
-bool isReservedFileName (const juce::String& fileName);
+// True for a file whose name Windows keeps for a device (CON, NUL, COM1...,
+// in any letter case, and with an extension where the system still reads
+// such a name as the device); always false elsewhere.
+bool hasReservedName (const juce::File& file);
 
 // The file that a save writes for a name chosen in a dialog: the name with
 // the extension added, unless it ends with it already (in any letter case).
