@@ -99,7 +99,7 @@ private:
 // Replacing a folder fails with "Access is denied.": it is never removed.
 // So does replacing a read-only file, which the system's move would refuse
 // too; some emulations of it would not.
-juce::Result moveIntoPlace (const juce::File& temporary, const juce::File& file)
+juce::Result renameOver (const juce::File& temporary, const juce::File& file)
 {
     const auto attributes = GetFileAttributesW (file.getFullPathName().toWideCharPointer());
 
@@ -203,7 +203,7 @@ void syncFolder (const juce::File& folder)
 
 // One rename, which replaces the old file at once. A file never replaces a
 // folder this way (the rename fails with "Is a directory").
-juce::Result moveIntoPlace (const juce::File& temporary, const juce::File& file)
+juce::Result renameOver (const juce::File& temporary, const juce::File& file)
 {
     if (::rename (temporary.getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
         return failWithError (errno);
@@ -249,6 +249,11 @@ juce::Result createTemporaryFile (const juce::File& file, NewFile& opened, juce:
 }
 } // namespace
 
+juce::Result moveFileIntoPlace (const juce::File& temporary, const juce::File& file)
+{
+    return renameOver (temporary, file);
+}
+
 juce::Result writeWholeFile (const juce::File& file, const void* data, size_t numBytes)
 {
     if (hasReservedName (file))
@@ -267,7 +272,7 @@ juce::Result writeWholeFile (const juce::File& file, const void* data, size_t nu
     result = writeAndSync (opened, data, numBytes);
 
     if (result.wasOk())
-        result = moveIntoPlace (temporary, file);
+        result = moveFileIntoPlace (temporary, file);
 
     if (result.failed())
         removeFile (temporary);

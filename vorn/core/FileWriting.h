@@ -11,6 +11,12 @@
 // removed: the write fails.
 juce::Result writeWholeFile (const juce::File& file, const void* data, size_t numBytes);
 
+// The last step of a write: the written temporary file takes the file's
+// place in one rename, or stays where it is and the system's reason is given.
+// A folder in the file's place, empty or not, is never replaced, also when
+// it appeared after the write looked.
+juce::Result moveFileIntoPlace (const juce::File& temporary, const juce::File& file);
+
 // The same for an XML document.
 juce::Result writeXmlDocument (const juce::XmlElement& element,
                                const juce::File& file,

@@ -197,6 +197,37 @@ TEST_F (FileWriting, AFolderIsNeverReplaced)
     EXPECT_EQ (findSaveTarget (folder.getChildFile ("CON.tpp")), SaveTarget::nothing);
 }
 
+// A folder that appears at the file's name after the write looked, empty or
+// not, is not replaced by the rename either; the temporary file stays for
+// the writer to remove.
+TEST_F (FileWriting, TheRenameNeverReplacesAFolder)
+{
+    const auto file = folder.getChildFile ("Drums.tpp");
+    const auto temporary = getTemporaryFileFor (file, "0123abcd");
+    ASSERT_TRUE (temporary.replaceWithText ("new"));
+
+    for (const auto holdsAFile : { false, true })
+    {
+        SCOPED_TRACE (holdsAFile);
+        ASSERT_TRUE (file.createDirectory());
+
+        if (holdsAFile)
+        {
+            ASSERT_TRUE (file.getChildFile ("kept").replaceWithText ("kept"));
+        }
+
+        EXPECT_TRUE (moveFileIntoPlace (temporary, file).failed());
+        EXPECT_TRUE (file.isDirectory());
+        EXPECT_EQ (file.getChildFile ("kept").existsAsFile(), holdsAFile);
+        EXPECT_EQ (temporary.loadFileAsString(), "new");
+        ASSERT_TRUE (file.deleteRecursively());
+    }
+
+    EXPECT_TRUE (moveFileIntoPlace (temporary, file).wasOk());
+    EXPECT_EQ (file.loadFileAsString(), "new");
+    EXPECT_FALSE (temporary.exists());
+}
+
 // The extension is added unless the name ends with it, in any letter case;
 // what follows a point in the name stays.
 TEST (SaveExtension, TheNameTypedIsTheNameSaved)
