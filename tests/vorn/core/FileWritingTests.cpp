@@ -82,7 +82,11 @@ TEST_F (FileWriting, AWriteCutShortKeepsTheOldFileAndGivesTheReason)
         int documentBytes;
         rlim_t limit;
     } cases[] = {
-        { 3000, 1 }, { 3000, 1500 }, { 3000, 2999 }, { 40000, 20480 }, { 40000, 39990 },
+        { 3000, 1 },
+        { 3000, 1500 },
+        { 3000, 2999 },
+        { 40000, 20480 },
+        { 40000, 39990 },
     };
 
     const auto file = folder.getChildFile ("Kit.tpp");
