@@ -1,7 +1,8 @@
 #!/bin/sh
 # Cross-builds the 64-bit Windows plug-in and test host on Debian with
-# MinGW-w64: build-windows/Tessaron.dll and
-# build-windows/tools/vsthost/tessaron-host.exe.
+# MinGW-w64: build-windows/Tessaron.dll,
+# build-windows/tools/vsthost/tessaron-host.exe and the checks of the
+# Windows file code, build-windows/tests/windows/tessaron-windows-file-checks.exe.
 #
 #   tools/build-windows.sh [BUILD_DIR [CMAKE_OPTIONS...]]
 #
@@ -155,9 +156,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DTESSARON_MINGW_PREFIX="$prefix" \
     -DJUCE_DIR=/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5 \
     -DTESSARON_BUILD_TESTS=OFF -DTESSARON_BUILD_BENCHMARKS=OFF "$@"
-cmake --build "$build" --target Tessaron_VST tessaron-host -j "$jobs"
+cmake --build "$build" --target Tessaron_VST tessaron-host tessaron-windows-file-checks -j "$jobs"
 
 check_imports "$build/Tessaron.dll"
 check_imports "$build/tools/vsthost/tessaron-host.exe"
+check_imports "$build/tests/windows/tessaron-windows-file-checks.exe"
 check_exports "$build/Tessaron.dll"
 echo "built $build/Tessaron.dll"

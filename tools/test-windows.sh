@@ -4,8 +4,8 @@
 # (equal within float rounding: the same maths, not the same libm), the state
 # chunk carried from Linux to Windows and back, the Windows folders that the
 # plug-in uses, its crash log, the host's own crash filter with one and with
-# two copies of the plug-in loaded, and a screenshot of the editor in a
-# window under Xvfb.
+# two copies of the plug-in loaded, the saves' file code, and a screenshot
+# of the editor in a window under Xvfb.
 #
 #   tools/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #
@@ -365,6 +365,15 @@ copies_leave_host_filter() {
     done
 }
 
+# The saves' file code in the Windows build: device names, read-only files
+# and folders in the way (tests/windows/FileWritingChecks.cpp).
+windows_file_saves() {
+    wine "$windows_build/tests/windows/tessaron-windows-file-checks.exe" >"$work/file-checks.out"
+    status=$?
+    tr -d '\r' <"$work/file-checks.out"
+    return $status
+}
+
 editor_shows() {
     shot="$windows_build/editor-wine.png"
     rm -f "$shot"
@@ -416,6 +425,7 @@ check "a long crash log is shortened to its newest lines" long_log_shortened
 check "the host's own crash filter runs after the log is written" host_filter_runs
 check "two copies of the plug-in unloaded in either order leave the host's filter" copies_leave_host_filter
 check "a folder in the preferences file's place is left alone" preferences_folder_left_alone
+check "saves: reserved names, read-only files, folders in the way" windows_file_saves
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows

@@ -1,5 +1,7 @@
 #include "engine/files/Preferences.h"
 
+#include "engine/files/PreferencesFile.h"
+#include "vorn/core/FileWriting.h"
 #include "vorn/core/RegularFileReader.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -52,12 +54,12 @@ void copyEarlierFileIntoPlace (const juce::File& file)
     juce::MemoryBlock contents;
 
     if (getFileState (getEarlierPreferencesFile(), contents) == FileState::readable && file.getParentDirectory().createDirectory())
-        file.replaceWithData (contents.getData(), contents.getSize());
+        writeWholeFile (file, contents.getData(), contents.getSize());
 }
 
-std::unique_ptr<juce::PropertiesFile> createUnattachedPreferences()
+std::unique_ptr<PreferencesFile> createUnattachedPreferences()
 {
-    return std::make_unique<juce::PropertiesFile> (juce::File(), getPreferencesOptions());
+    return std::make_unique<PreferencesFile> (juce::File(), getPreferencesOptions());
 }
 } // namespace
 
@@ -90,7 +92,7 @@ juce::File getEarlierPreferencesFile()
     return getPreferencesOptions().getDefaultFile();
 }
 
-std::unique_ptr<juce::PropertiesFile> createPreferencesFile()
+std::unique_ptr<PreferencesFile> createPreferencesFile()
 {
     const auto file = getPreferencesFile();
     copyEarlierFileIntoPlace (file);
@@ -110,5 +112,5 @@ std::unique_ptr<juce::PropertiesFile> createPreferencesFile()
             return createUnattachedPreferences();
     }
 
-    return std::make_unique<juce::PropertiesFile> (file, getPreferencesOptions());
+    return std::make_unique<PreferencesFile> (file, getPreferencesOptions());
 }

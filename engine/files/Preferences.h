@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class PreferencesFile;
+
 // The preferences file: the framework's properties file "Tessaron.prefs" in
 // the folder "Tolvane_Works" of the user's application-data folder, beside
-// the presets, stored as XML and saved 3 s after a change.
+// the presets, stored as XML and saved whole 3 s after a change
+// (PreferencesFile).
 juce::PropertiesFile::Options getPreferencesOptions();
 
 // Where the preferences file lives.
@@ -27,4 +30,4 @@ juce::File getEarlierPreferencesFile();
 // stands in the file's place: that is left as it is. When the file is
 // missing and the earlier one is a readable regular file, what it holds is
 // copied into place first and then read; the earlier one is left where it is.
-std::unique_ptr<juce::PropertiesFile> createPreferencesFile();
+std::unique_ptr<PreferencesFile> createPreferencesFile();

@@ -105,7 +105,7 @@ TessaronAudioProcessor::TessaronAudioProcessor (EditorFactory editorFactoryToUse
 TessaronAudioProcessor::~TessaronAudioProcessor()
 {
     if (preferences != nullptr)
-        preferences->saveIfNeeded(); // under the file's own lock
+        preferences->saveChanges(); // under the file's own lock
 }
 
 //==============================================================================

@@ -4,6 +4,7 @@
 #include "engine/dsp/SampleRate.h"
 #include "engine/dsp/TessaronSynthesiser.h"
 #include "engine/dsp/VoiceSnapshots.h"
+#include "engine/files/PreferencesFile.h"
 #include "engine/parameters/ParameterSet.h"
 #include "engine/parameters/PartParameterTable.h"
 #include "engine/parameters/PartRandomiser.h"
@@ -196,7 +197,7 @@ public:
     std::array<std::atomic<float>, numParts> partMeters {};
 
     vorn::CCMapper ccMapper;
-    std::unique_ptr<juce::PropertiesFile> preferences;
+    std::unique_ptr<PreferencesFile> preferences;
     const juce::String uiScaleKey { "UI_Scale" };
     const juce::String presetNameKey { presetNameElementName };
 

@@ -446,9 +446,12 @@ TEST_F (PresetBarActions, SaveGivesTheExtensionStoresTheSoundNamesAndUndoTakesTh
     EXPECT_EQ (xml->getStringAttribute ("C_Sound_Name"), "Sound 0");
     EXPECT_EQ (xml->getStringAttribute ("B_Sound_Name"), "Sound 11");
 
+    // What follows a point in the name stays.
     editor->savePresetToFile (presetRoot.getChildFile ("Other.wav"));
-    EXPECT_TRUE (presetRoot.getChildFile ("Other.tpp").existsAsFile());
+    EXPECT_TRUE (presetRoot.getChildFile ("Other.wav.tpp").existsAsFile());
+    EXPECT_FALSE (presetRoot.getChildFile ("Other.tpp").exists());
     EXPECT_FALSE (presetRoot.getChildFile ("Other.wav").exists());
+    EXPECT_EQ (processor->presetManager.currentPresetName.get(), "Other.wav");
 
     // Undo takes back the sound-name properties of the last save only if
     // they changed: the first save set them, so two undos remove them.

@@ -1,4 +1,5 @@
 #include "editor/SoundFileValueText.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/PartParameterLists.h"
 #include "tests/SpecialFiles.h"
 #include "tests/editor/SoundPanelFixture.h"
@@ -118,6 +119,28 @@ TEST (SoundFiles, FailedSaveKeepsThePartsName)
     EXPECT_TRUE (f.panel->saveSoundFile (f.folder.getChildFile ("Snare.tsnd")).wasOk());
     EXPECT_EQ (f.processor.soundNames[0], "Snare");
     notAFolder.deleteFile();
+}
+
+// A sound whose write the disk cuts short keeps the old file, byte for byte,
+// with nothing beside it, gives the reason, and keeps the part's name.
+TEST (SoundFiles, AWriteCutShortKeepsTheOldSound)
+{
+    SoundFileFixture f;
+    f.processor.soundNames.set (0, "Before");
+    const auto file = f.writeNamedSound ("Snare.tsnd", "Old snare");
+    juce::String systemReason;
+    auto result = juce::Result::ok();
+
+    {
+        FileSizeLimit limit (100);
+        result = f.panel->saveSoundFile (file, &systemReason);
+    }
+
+    EXPECT_EQ (result.getErrorMessage(), "Could not write sound to file.");
+    EXPECT_EQ (systemReason, fileSizeLimitReason);
+    EXPECT_EQ (file.loadFileAsString(), "<TESSARON_SOUND Sound_Name=\"Old snare\"/>");
+    EXPECT_EQ (f.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_EQ (f.processor.soundNames[0], "Before");
 }
 
 TEST (SoundFiles, FileHoldsTheStoredParametersInOrderThenTheName)
@@ -514,10 +537,10 @@ TEST (SoundFiles, ChosenFileGetsTheSoundExtension)
     SoundFileFixture f;
     const std::pair<const char*, const char*> cases[] = {
         { "kick", "kick.tsnd" },
-        { "kick.wav", "kick.tsnd" },
+        { "kick.wav", "kick.wav.tsnd" },
         { "kick.tsnd", "kick.tsnd" },
         { "kick.TSND", "kick.TSND" },
-        { "kick.soft", "kick.tsnd" },
+        { "kick 2.5", "kick 2.5.tsnd" },
     };
 
     for (const auto& [chosen, expected] : cases)

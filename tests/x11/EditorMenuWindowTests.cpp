@@ -5,10 +5,13 @@
 
 #include "editor/SynthEngineComponent.h"
 #include "editor/TessaronAudioProcessorEditor.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/UiTestSupport.h"
 #include "tests/x11/OpenDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace
 {
@@ -313,6 +316,7 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
     {
         std::function<void()> save;
         juce::String title, message, reason;
+        bool cutShort = false; // the disk takes only the start of the file
     };
 
     const Failure failures[] = {
@@ -328,11 +332,25 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
         { [&]
           { panel.saveSoundToChosenFile (presetRoot.getChildFile (tooLongName)); },
           "Save Sound", "Could not write sound to file.", "File name too long." },
+        { [&]
+          { editor->savePresetToFile (presetRoot.getChildFile ("Cut")); },
+          "Save Preset", "Could not write preset to file.", "File too large.", true },
+        { [&]
+          { panel.saveSoundToChosenFile (presetRoot.getChildFile ("Cut")); },
+          "Save Sound", "Could not write sound to file.", "File too large.", true },
     };
 
     for (const auto& failure : failures)
     {
-        failure.save();
+        {
+            std::optional<FileSizeLimit> limit;
+
+            if (failure.cutShort)
+                limit.emplace (100);
+
+            failure.save();
+        }
+
         ASSERT_TRUE (runMessagesUntil ([]
                                        { return openMessageWindow() != nullptr; }))
             << failure.message;
@@ -347,25 +365,85 @@ TEST_F (EditorWindowMenus, FailedSavesKeepTheNamesAndSayWhy)
         EXPECT_EQ (processor->presetManager.currentPresetPath.get(), presetRoot.getChildFile ("Current.tpp").getFullPathName());
         EXPECT_EQ (processor->soundNames[0], "Current sound");
         EXPECT_FALSE (processor->parameters.state.hasProperty ("C_Sound_Name"));
+        EXPECT_EQ (presetRoot.findChildFiles (juce::File::findFiles, false).size(), 1) << "only the plain file";
     }
+}
+
+// A folder at the name that a save writes, empty or not, is never replaced:
+// nothing is asked, and the message says what is in the way.
+TEST_F (EditorWindowMenus, AFolderAtTheSavesNameIsNeverReplaced)
+{
+    auto& panel = *dynamic_cast<SynthEngineComponent*> (editor->tabs.getTabContentComponent (0));
+    const auto soundFolder = panel.getSoundFolder();
+    soundFolder.createDirectory();
+
+    const struct
+    {
+        std::function<void()> save;
+        juce::File folder;
+        juce::String title;
+    } saves[] = {
+        { [&]
+          { editor->savePresetToFile (presetRoot.getChildFile ("Drums")); },
+          presetRoot.getChildFile ("Drums.tpp"), "Save Preset" },
+        { [&]
+          { panel.saveSoundToChosenFile (soundFolder.getChildFile ("Drums")); },
+          soundFolder.getChildFile ("Drums.tsnd"), "Save Sound" },
+    };
+
+    for (const auto& save : saves)
+    {
+        for (const auto holdsAFile : { false, true })
+        {
+            SCOPED_TRACE (save.title + (holdsAFile ? ", folder holds a file" : ", empty folder"));
+            ASSERT_TRUE (save.folder.createDirectory());
+
+            if (holdsAFile)
+            {
+                ASSERT_TRUE (save.folder.getChildFile ("kept").replaceWithText ("kept"));
+            }
+
+            save.save();
+            ASSERT_TRUE (runMessagesUntil ([]
+                                           { return openMessageWindow() != nullptr; }));
+            EXPECT_EQ (openMessageWindow()->getTitle(), save.title);
+            EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
+            answerMessageWindow ("OK");
+
+            EXPECT_TRUE (save.folder.isDirectory());
+            EXPECT_EQ (save.folder.getChildFile ("kept").existsAsFile(), holdsAFile);
+            ASSERT_TRUE (save.folder.deleteRecursively());
+        }
+    }
+
+    soundFolder.deleteRecursively();
 }
 
 // "SAVE CURRENT STATE AS DEFAULT" that cannot write says so, as the other
 // saves do, and one that can shows nothing.
 TEST_F (EditorWindowMenus, FailedDefaultSaveSaysWhy)
 {
-    // A folder that holds something: an empty one would simply be replaced.
+    // A folder in the way, empty or not, stays.
     const auto defaultFile = processor->presetManager.getUserDefaultPresetFile();
-    ASSERT_TRUE (defaultFile.createDirectory());
-    ASSERT_TRUE (defaultFile.getChildFile ("kept").replaceWithText ("kept"));
 
-    editor->handleMainMenuResult (TessaronAudioProcessorEditor::saveDefaultItem);
-    ASSERT_TRUE (runMessagesUntil ([]
-                                   { return openMessageWindow() != nullptr; }));
-    EXPECT_EQ (openMessageWindow()->getTitle(), "SAVE CURRENT STATE AS DEFAULT");
-    EXPECT_TRUE (openMessageWindow()->getMessage().contains ("Could not write preset to file.")) << openMessageWindow()->getMessage();
-    EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
-    answerMessageWindow ("OK");
+    for (const auto holdsAFile : { false, true })
+    {
+        ASSERT_TRUE (defaultFile.createDirectory());
+
+        if (holdsAFile)
+        {
+            ASSERT_TRUE (defaultFile.getChildFile ("kept").replaceWithText ("kept"));
+        }
+
+        editor->handleMainMenuResult (TessaronAudioProcessorEditor::saveDefaultItem);
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openMessageWindow() != nullptr; }));
+        EXPECT_EQ (openMessageWindow()->getTitle(), "SAVE CURRENT STATE AS DEFAULT");
+        EXPECT_TRUE (openMessageWindow()->getMessage().contains ("Could not write preset to file.")) << openMessageWindow()->getMessage();
+        EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
+        answerMessageWindow ("OK");
+        EXPECT_TRUE (defaultFile.isDirectory()) << holdsAFile;
+    }
 
     ASSERT_TRUE (defaultFile.deleteRecursively());
     editor->handleMainMenuResult (TessaronAudioProcessorEditor::saveDefaultItem);

@@ -111,7 +111,7 @@ const Opener openers[] = {
       { editor.ccMapperUI.loadMidiMap(); },
       [] { return openDialog(); } },
     { "the question before a preset replaces a file", [] (auto& editor, auto&)
-      { editor.saveMessages.saveAfterAskingToReplace (juce::File ("/"), [] {}); },
+      { editor.saveMessages.saveAfterAskingToReplace (juce::File::getSpecialLocation (juce::File::currentExecutableFile), [] {}); },
       [] { return openMessageWindow(); } },
     { "a failed sound save", [] (auto&, auto& panel)
       { panel.saveMessages.showSaveFailure ("Save Sound", home().getChildFile ("Kick.tsnd"), "Could not write sound to file."); },
@@ -318,22 +318,29 @@ TEST_F (EditorOnScreen, MidiMapSaveAddsTheExtensionAsksBeforeReplacingAndStartsI
         EXPECT_EQ (mapFile.loadFileAsString() == saved, juce::String (answer) == "Cancel") << answer;
     }
 
-    // A folder of that name in the way (one that holds something: an empty
-    // one would simply be replaced): asked, then told why.
-    ASSERT_TRUE (home().getChildFile ("blocked.mpcc").createDirectory());
-    ASSERT_TRUE (home().getChildFile ("blocked.mpcc").getChildFile ("kept").replaceWithText ("kept"));
-    editor->ccMapperUI.saveMidiMap();
-    ASSERT_TRUE (runMessagesUntil ([]
-                                   { return openDialog() != nullptr; }));
-    answerFileDialog ("blocked");
-    ASSERT_TRUE (runMessagesUntil ([]
-                                   { return openMessageWindow() != nullptr; }));
-    answerMessageWindow ("Overwrite");
-    ASSERT_NE (openMessageWindow(), nullptr);
-    EXPECT_EQ (openMessageWindow()->getTitle(), "SAVE MIDI MAP");
-    EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
-    answerMessageWindow ("OK");
-    home().getChildFile ("blocked.mpcc").deleteRecursively();
+    // A folder of that name in the way, empty or not: nothing is asked, the
+    // message tells why, and the folder stays.
+    for (const auto holdsAFile : { false, true })
+    {
+        ASSERT_TRUE (home().getChildFile ("blocked.mpcc").createDirectory());
+
+        if (holdsAFile)
+        {
+            ASSERT_TRUE (home().getChildFile ("blocked.mpcc").getChildFile ("kept").replaceWithText ("kept"));
+        }
+
+        editor->ccMapperUI.saveMidiMap();
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openDialog() != nullptr; }));
+        answerFileDialog ("blocked");
+        ASSERT_TRUE (runMessagesUntil ([]
+                                       { return openMessageWindow() != nullptr; }));
+        EXPECT_EQ (openMessageWindow()->getTitle(), "SAVE MIDI MAP");
+        EXPECT_TRUE (openMessageWindow()->getMessage().contains ("A folder of that name is in the way.")) << openMessageWindow()->getMessage();
+        answerMessageWindow ("OK");
+        EXPECT_TRUE (home().getChildFile ("blocked.mpcc").isDirectory()) << holdsAFile;
+        home().getChildFile ("blocked.mpcc").deleteRecursively();
+    }
 
     // LOAD MIDI MAP starts there too and lists the map saved.
     mapper.clear();
@@ -346,7 +353,7 @@ TEST_F (EditorOnScreen, MidiMapSaveAddsTheExtensionAsksBeforeReplacingAndStartsI
     EXPECT_FALSE (openDialog()->getBrowser().showsFilesLike (home().getChildFile ("map1.xml")));
     answerFileDialog ("map1.mpcc");
     EXPECT_EQ (mapper.getNumBindings(), 2);
-    EXPECT_EQ (results, juce::Array<bool> ({ true, true, false, true }));
+    EXPECT_EQ (results, juce::Array<bool> ({ true, true, false, false, true }));
 
     mapFile.deleteFile();
 }

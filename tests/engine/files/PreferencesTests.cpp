@@ -1,5 +1,6 @@
 #include "engine/files/Preferences.h"
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/SpecialFiles.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/core/XmlParsing.h"
@@ -264,6 +265,33 @@ TEST_F (Preferences, ScaleIsSavedOnDestructionAndReadByTheNextProcessor)
         TessaronAudioProcessor second;
         EXPECT_EQ (second.uiScale, scale);
     }
+}
+
+// A save that the disk cuts short keeps the old file, byte for byte, with
+// nothing beside it, and gives the reason; the change stays to be saved.
+TEST_F (Preferences, AWriteCutShortKeepsTheOldFile)
+{
+    const auto oldText = scaleFileText ("1.5").toStdString();
+    writeFile (preferencesFile(), oldText);
+
+    {
+        TessaronAudioProcessor processor;
+        processor.setUIScale (1.25f);
+        auto result = juce::Result::ok();
+
+        {
+            FileSizeLimit limit (16);
+            result = processor.preferences->saveChanges();
+        }
+
+        EXPECT_EQ (result.getErrorMessage(), fileSizeLimitReason);
+        EXPECT_EQ (bytesOf (preferencesFile()), oldText);
+        EXPECT_EQ (preferencesFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+        EXPECT_TRUE (processor.preferences->needsToBeSaved());
+    }
+
+    TessaronAudioProcessor next;
+    EXPECT_EQ (next.uiScale, 1.25f);
 }
 
 TEST_F (Preferences, UnchangedScaleLeavesTheFileAlone)

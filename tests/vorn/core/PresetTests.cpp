@@ -1,8 +1,10 @@
 // Preset files, preset folders, the default preset and the start-up chain.
 
 #include "engine/state/StateTree.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/SpecialFiles.h"
 #include "tests/engine/StateTestSupport.h"
+#include "vorn/core/FileWriting.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,61 @@ TEST_F (Presets, SaveResults)
     EXPECT_TRUE (manager.savePreset (juce::ValueTree ("First"), file).wasOk());
     EXPECT_TRUE (manager.savePreset (juce::ValueTree ("Second"), file).wasOk());
     EXPECT_EQ (juce::parseXML (file)->getTagName(), "Second");
+}
+
+// A preset or the default preset whose write the disk cuts short keeps the
+// old file, byte for byte, and gives the system's reason; nothing else is
+// left in the folder.
+TEST_F (Presets, AWriteCutShortKeepsTheOldPreset)
+{
+    juce::ValueTree state ("Tessaron");
+
+    for (int i = 0; i < 100; ++i)
+        state.appendChild (juce::ValueTree ("PARAM", { { "id", "P" + juce::String (i) }, { "value", "0.5" } }), nullptr);
+
+    const struct
+    {
+        juce::File file;
+        std::function<juce::Result (juce::String*)> save;
+    } saves[] = {
+        { root().getChildFile ("Kit.tpp"), [&] (juce::String* reason)
+          { return manager.savePreset (state, root().getChildFile ("Kit.tpp"), reason); } },
+        { manager.getUserDefaultPresetFile(), [&] (juce::String* reason)
+          { return manager.saveUserDefault (state, reason); } },
+    };
+
+    for (const auto& save : saves)
+    {
+        SCOPED_TRACE (save.file.getFileName());
+        removeAll();
+        const auto oldText = presetText ({ { "C_Sound_Name", "Kick" } }, { { "C_Cutoff", 800.0f } });
+        writeFile (save.file, oldText);
+        const auto oldBytes = bytesOf (save.file);
+        juce::String reason;
+        auto result = juce::Result::ok();
+
+        {
+            FileSizeLimit limit (1024);
+            result = save.save (&reason);
+        }
+
+        EXPECT_EQ (result.getErrorMessage(), "Could not write preset to file.");
+        EXPECT_EQ (reason, fileSizeLimitReason);
+        EXPECT_EQ (bytesOf (save.file), oldBytes);
+        EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false).size(), 1);
+    }
+}
+
+// A temporary file that a crash left beside the presets is neither listed
+// nor counted for program changes.
+TEST_F (Presets, ATemporaryFileLeftBehindIsNeverListed)
+{
+    writeFile (midiFolder().getChildFile ("B.tpp"), presetText ({}, {}));
+    writeFile (getTemporaryFileFor (midiFolder().getChildFile ("A.tpp"), "0123abcd"), presetText ({}, {}));
+    writeFile (getTemporaryFileFor (midiFolder().getChildFile ("Snare 2.5.tpp"), "0123abcd"), presetText ({}, {}));
+
+    EXPECT_EQ (manager.listPresetFiles(), juce::StringArray ("B.tpp"));
+    EXPECT_EQ (manager.getPresetFile (manager.listPresetFiles(), 0), midiFolder().getChildFile ("B.tpp"));
 }
 
 TEST_F (Presets, LoadingReplacesTheStateTree)

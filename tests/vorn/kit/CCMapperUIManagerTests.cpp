@@ -1,4 +1,5 @@
 #include "engine/processor/TessaronAudioProcessor.h"
+#include "tests/FileSizeLimit.h"
 #include "tests/SpecialFiles.h"
 #include "vorn/core/SharedConstants.h"
 #include "vorn/kit/CCMapperUIManager.h"
@@ -144,8 +145,33 @@ TEST_F (CCMapperUIManagerTest, ASaveThatCannotBeWrittenSaysSo)
     EXPECT_EQ (bindings(), cutoffID + "=20");
 }
 
+// A map whose write the disk cuts short keeps the old file, byte for byte,
+// with nothing beside it, and gives the reason.
+TEST_F (CCMapperUIManagerTest, AWriteCutShortKeepsTheOldMap)
+{
+    learn (*knob, 20);
+    learn (*button, 21);
+    const auto folder = fileInHome ("maps");
+    const auto file = folder.getChildFile ("live.mpcc");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<Tessaron_MIDI_MAP/>"));
+    juce::String systemReason;
+    auto result = juce::Result::ok();
+
+    {
+        FileSizeLimit limit (60);
+        result = manager.saveMidiMapFile (file, &systemReason);
+    }
+
+    EXPECT_EQ (result.getErrorMessage(), "The MIDI map file could not be written.");
+    EXPECT_EQ (systemReason, fileSizeLimitReason);
+    EXPECT_EQ (file.loadFileAsString(), "<Tessaron_MIDI_MAP/>");
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    folder.deleteRecursively();
+}
+
 // A name chosen in the save dialog gets the map extension, as preset and
-// sound names get theirs.
+// sound names get theirs; what follows a point in the name stays.
 TEST (CCMapperUIManager, SavedMapsGetTheMapExtension)
 {
     const juce::File folder ("/maps");
@@ -153,8 +179,8 @@ TEST (CCMapperUIManager, SavedMapsGetTheMapExtension)
         { "map1", "map1.mpcc" },
         { "map1.mpcc", "map1.mpcc" },
         { "Live.MPCC", "Live.MPCC" },
-        { "map1.xml", "map1.mpcc" },
-        { "v1.2", "v1.mpcc" },
+        { "map1.xml", "map1.xml.mpcc" },
+        { "v1.2", "v1.2.mpcc" },
     };
 
     for (const auto& [chosen, written] : cases)

@@ -56,7 +56,9 @@ MessageWindow* SaveMessages::getOpenWindow() const
 
 void SaveMessages::saveAfterAskingToReplace (const juce::File& file, std::function<void()> save)
 {
-    if (! file.exists())
+    // A folder or a name that no file can have is no file to replace: the
+    // save fails at once and tells why.
+    if (findSaveTarget (file) != SaveTarget::file)
     {
         save();
         return;

@@ -25,11 +25,12 @@ public:
     explicit SaveMessages (juce::Component* owner);
     ~SaveMessages();
 
-    // Calls save at once when the file does not exist. Otherwise asks first
-    // and calls save only when the user agrees; declining leaves the file
-    // untouched. The file dialogs do not ask themselves: the file that a
-    // save writes gets its extension after the dialog, so only the caller
-    // knows which file is replaced.
+    // Calls save at once when there is no file of that name: nothing, a
+    // folder or a name reserved by the system, where the save fails and
+    // tells why. Otherwise asks first and calls save only when the user
+    // agrees; declining leaves the file untouched. The file dialogs do not
+    // ask themselves: the file that a save writes gets its extension after
+    // the dialog, so only the caller knows which file is replaced.
     void saveAfterAskingToReplace (const juce::File& file, std::function<void()> save);
 
     // Tells the user that the file could not be written, and why: the
