@@ -298,10 +298,14 @@ void TessaronAudioProcessorEditor::fitOpeningScaleToScreen()
     if (holder == nullptr || ! holder->isOnDesktop())
         return;
 
-    // Nothing to measure until the window shows.
     const auto window = measureSettledWindow (openingFit->window);
 
-    if (! window.settled || ! window.measured || ! window.measured->wholeWindow)
+    if (! window.settled || ! window.measured)
+        return;
+
+    // Where the whole window can be found, nothing is measured until it
+    // shows; elsewhere the editor alone has to fit.
+    if (! window.measured->wholeWindow && openingFit->window.frame->canFindWholeWindows())
         return;
 
     openingFit->window.ticksUnchanged = 0;
@@ -316,8 +320,9 @@ void TessaronAudioProcessorEditor::fitOpeningScaleToScreen()
         return;
     }
 
-    const juce::Point<int> frameAddition { juce::jmax (0, measured.wholeWindow->getWidth() - measured.editorSize.x),
-                                           juce::jmax (0, measured.wholeWindow->getHeight() - measured.editorSize.y) };
+    const auto whole = measured.wholeWindow.value_or (juce::Rectangle<int> ({}, measured.editorSize));
+    const juce::Point<int> frameAddition { juce::jmax (0, whole.getWidth() - measured.editorSize.x),
+                                           juce::jmax (0, whole.getHeight() - measured.editorSize.y) };
     const auto fittingScale = ScreenFit::largestFittingScale (processor.uiScale, smallestScale, unscaledSize,
                                                               frameAddition, measured.workArea);
 

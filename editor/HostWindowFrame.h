@@ -31,6 +31,9 @@ public:
     // nothing while it is not, or where it cannot be known.
     std::optional<juce::Rectangle<int>> findWholeWindowArea (const juce::Component& componentOnDesktop);
 
+    // Whether whole windows can be found here at all.
+    bool canFindWholeWindows() const { return display != nullptr; }
+
 private:
     void* display = nullptr; // ::Display* (X11 only)
 };
