@@ -3,6 +3,7 @@
 // map files, and the ways out of the instrument (user guide, presets folder,
 // crash log).
 
+#include "editor/ScreenFit.h"
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "engine/platform/CrashLog.h"
 #include "vorn/core/SharedConstants.h"
@@ -162,6 +163,13 @@ namespace
 // seconds of the editor's timer. Hosts that take the size do so within a
 // few of its ticks, also those that answer late.
 constexpr int scaleStepTicks = 34;
+
+// The smallest scale the menu offers.
+constexpr float smallestScale = 1.0f;
+
+// How long the host's window has to stay the same before it is measured
+// against the screen: a third of a second.
+constexpr int windowSettleTicks = 5;
 } // namespace
 
 void TessaronAudioProcessorEditor::applyScaleStep (float newScale)
@@ -181,16 +189,162 @@ void TessaronAudioProcessorEditor::checkScaleStep()
     if (! scaleStepOnTrial)
         return;
 
-    if (hostShowsWholeWindow())
+    if (! hostShowsWholeWindow())
+    {
+        if (--scaleStepOnTrial->ticksLeft <= 0)
+            takeBackScaleStep();
+
+        return;
+    }
+
+    // A step down is kept wherever it leaves the window, so that a window too
+    // large for its screen can always be made smaller.
+    if (processor.uiScale <= scaleStepOnTrial->fittingScale)
+    {
         keepScaleStep();
-    else if (--scaleStepOnTrial->ticksLeft <= 0)
+        return;
+    }
+
+    // A step up is kept when the whole window fits the work area of its
+    // screen, measured once the host is done with the new size: a size
+    // asked of it while it is still busy with the one before may be lost.
+    // Where the host's frame cannot be known, the editor alone has to fit.
+    if (stepWindow == nullptr)
+        stepWindow = std::make_unique<SettlingWindow>();
+
+    const auto window = measureSettledWindow (*stepWindow);
+
+    if (! window.settled && --scaleStepOnTrial->ticksLeft > 0)
+        return;
+
+    if (fitsScreen (window.measured))
+        keepScaleStep();
+    else
         takeBackScaleStep();
+}
+
+bool TessaronAudioProcessorEditor::fitsScreen (const std::optional<WindowOnScreen>& window)
+{
+    if (! window)
+        return true;
+
+    const auto whole = window->wholeWindow.value_or (juce::Rectangle<int> ({}, window->editorSize));
+    return ScreenFit::fits ({ juce::jmax (whole.getWidth(), window->editorSize.x), juce::jmax (whole.getHeight(), window->editorSize.y) },
+                            window->workArea);
+}
+
+std::optional<TessaronAudioProcessorEditor::WindowOnScreen> TessaronAudioProcessorEditor::findWindowOnScreen (HostWindowFrame& frame)
+{
+    auto* holder = getParentComponent();
+
+    if (holder == nullptr || ! holder->isOnDesktop())
+        return {};
+
+    const auto wholeWindow = frame.findWholeWindowArea (*holder);
+    const auto* screen = juce::Desktop::getInstance().getDisplays().getDisplayForRect (wholeWindow.value_or (holder->getScreenBounds()));
+
+    if (screen == nullptr)
+        return {};
+
+    return WindowOnScreen { wholeWindow, { getWidth(), getHeight() }, screen->userArea };
+}
+
+// The window is settled once its whole window has stayed the same for a
+// few ticks, or at once where that cannot be known.
+TessaronAudioProcessorEditor::SettledWindow TessaronAudioProcessorEditor::measureSettledWindow (SettlingWindow& watch)
+{
+    auto* holder = getParentComponent();
+
+    if (holder == nullptr || ! holder->isOnDesktop())
+        return { true, {} };
+
+    if (watch.frame == nullptr)
+        watch.frame = std::make_unique<HostWindowFrame>();
+
+    const auto window = findWindowOnScreen (*watch.frame);
+
+    if (! window || ! window->wholeWindow)
+        return { true, window };
+
+    if (window->wholeWindow != watch.lastWholeWindow)
+    {
+        watch.lastWholeWindow = window->wholeWindow;
+        watch.ticksUnchanged = 0;
+        return { false, window };
+    }
+
+    return { ++watch.ticksUnchanged >= windowSettleTicks, window };
+}
+
+// The window's frame is known once the window shows, and is taken to add the
+// same width and height at every scale. A host may still be busy with its
+// window then, and its window may take a size asked for earlier again, with
+// the editor in it. So the window is measured once it has settled, and an
+// editor that the host has given another size is given its own again first.
+void TessaronAudioProcessorEditor::fitOpeningScaleToScreen()
+{
+    if (openingFit == nullptr)
+        return;
+
+    // A step that the user takes decides the scale from then on.
+    if (scaleStepOnTrial || openingFit->triesLeft <= 0 || processor.uiScale <= smallestScale)
+    {
+        openingFit.reset();
+        return;
+    }
+
+    auto* holder = getParentComponent();
+
+    if (holder == nullptr || ! holder->isOnDesktop())
+        return;
+
+    const auto window = measureSettledWindow (openingFit->window);
+
+    if (! window.settled || ! window.measured)
+        return;
+
+    // Where the whole window can be found, nothing is measured until it
+    // shows; elsewhere the editor alone has to fit.
+    if (! window.measured->wholeWindow && openingFit->window.frame->canFindWholeWindows())
+        return;
+
+    openingFit->window.ticksUnchanged = 0;
+    --openingFit->triesLeft;
+
+    const juce::Point<int> unscaledSize { layout.editorWidth, layout.editorHeight };
+    const auto& measured = *window.measured;
+
+    if (measured.editorSize != ScreenFit::editorSizeAt (processor.uiScale, unscaledSize))
+    {
+        applyUIScale();
+        return;
+    }
+
+    const auto whole = measured.wholeWindow.value_or (juce::Rectangle<int> ({}, measured.editorSize));
+    const juce::Point<int> frameAddition { juce::jmax (0, whole.getWidth() - measured.editorSize.x),
+                                           juce::jmax (0, whole.getHeight() - measured.editorSize.y) };
+    const auto fittingScale = ScreenFit::largestFittingScale (processor.uiScale, smallestScale, unscaledSize,
+                                                              frameAddition, measured.workArea);
+
+    if (fittingScale >= processor.uiScale)
+    {
+        openingFit.reset();
+        return;
+    }
+
+    if (! storedScaleWhileFitted)
+        storedScaleWhileFitted = processor.uiScale;
+
+    processor.uiScale = fittingScale;
+    applyUIScale();
 }
 
 void TessaronAudioProcessorEditor::keepScaleStep()
 {
     scaleStepOnTrial.reset();
     windowVisibility.reset();
+    stepWindow.reset();
+    storedScaleWhileFitted.reset();
     processor.setUIScale (processor.uiScale);
 
     // The host's windows may have grown after the step's first paint, which
@@ -206,6 +360,7 @@ void TessaronAudioProcessorEditor::takeBackScaleStep()
     processor.uiScale = scaleStepOnTrial->fittingScale;
     scaleStepOnTrial.reset();
     windowVisibility.reset();
+    stepWindow.reset();
     applyUIScale();
 }
 

@@ -1,5 +1,6 @@
 #include "editor/TessaronAudioProcessorEditor.h"
 
+#include "editor/ScreenFit.h"
 #include "editor/SynthEngineComponent.h"
 #include "vorn/kit/ControlFactories.h"
 #include "vorn/kit/Palette.h"
@@ -89,6 +90,7 @@ TessaronAudioProcessorEditor::TessaronAudioProcessorEditor (TessaronAudioProcess
     buildPartParameterIdLists();
 
     applyUIScale();
+    openingFit = std::make_unique<OpeningFit>();
     startTimer (timerIntervalMs);
 }
 
@@ -105,6 +107,10 @@ TessaronAudioProcessorEditor::~TessaronAudioProcessorEditor()
     // window.
     if (scaleStepOnTrial)
         processor.uiScale = scaleStepOnTrial->fittingScale;
+
+    // Nor is a scale made smaller to fit the screen.
+    if (storedScaleWhileFitted)
+        processor.uiScale = *storedScaleWhileFitted;
 
     // A program change that still waits for this window is carried out by
     // the next audio block.
@@ -271,8 +277,9 @@ void TessaronAudioProcessorEditor::applyUIScale()
     }
     else
     {
+        const auto size = ScreenFit::editorSizeAt (scale, { layout.editorWidth, layout.editorHeight });
         content.setTransform (juce::AffineTransform::scale (scale));
-        setBounds (getX(), getY(), (int) (scale * (float) layout.editorWidth), (int) (scale * (float) layout.editorHeight));
+        setBounds (getX(), getY(), size.x, size.y);
     }
 
     fitHolderWindowToEditor();
@@ -527,6 +534,7 @@ void TessaronAudioProcessorEditor::setShownByHost (bool shown)
 void TessaronAudioProcessorEditor::timerCallback()
 {
     checkScaleStep();
+    fitOpeningScaleToScreen();
     performPendingPresetLoad();
     updateOutputValueText();
     updateRoutingText();

@@ -4,6 +4,7 @@
 #include "editor/EditorLayout.h"
 #include "editor/EditorSections.h"
 #include "editor/EmbeddedWindowVisibility.h"
+#include "editor/HostWindowFrame.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 #include "vorn/core/DesktopOpener.h"
 #include "vorn/core/FileBrowsingList.h"
@@ -168,13 +169,19 @@ public:
     // A step is stored once the host has made room for the window's new size
     // and taken back when it has not within a couple of seconds
     // (checkScaleStep), so that the window never stays cut off and never
-    // opens at a size that the host refused.
+    // opens at a size that the host refused. A step up is also taken back
+    // when the whole window, the host's frame included, does not fit the
+    // work area of its screen.
     void applyScaleStep (float newScale);
     void resetScale();
     void raiseScaleTo (float newScale);
     void lowerScaleTo (float newScale);
     // Called by the timer: keeps or takes back the step that waits.
     void checkScaleStep();
+    // Called by the timer until the window has been seen to fit its screen:
+    // a window opened at a stored scale that does not fit shows at the
+    // largest scale that fits, which is not stored.
+    void fitOpeningScaleToScreen();
     bool isScaleStepWaiting() const { return scaleStepOnTrial.has_value(); }
     void initialiseParameters();
     void saveCurrentStateAsDefault();
@@ -244,6 +251,37 @@ private:
     bool holderWindowIsShownWhole();
     void keepScaleStep();
     void takeBackScaleStep();
+
+    // The whole window around the editor (nothing where it cannot be
+    // known), the editor's own size, and the work area of the screen it is
+    // on; nothing while the editor is not on the desktop.
+    struct WindowOnScreen
+    {
+        std::optional<juce::Rectangle<int>> wholeWindow;
+        juce::Point<int> editorSize;
+        juce::Rectangle<int> workArea;
+    };
+
+    std::optional<WindowOnScreen> findWindowOnScreen (HostWindowFrame& frame);
+    static bool fitsScreen (const std::optional<WindowOnScreen>& window);
+
+    // The whole window measured tick by tick, to see when the host is done
+    // with it.
+    struct SettlingWindow
+    {
+        std::unique_ptr<HostWindowFrame> frame; // once the window is on the desktop
+        std::optional<juce::Rectangle<int>> lastWholeWindow;
+        int ticksUnchanged = 0;
+    };
+
+    struct SettledWindow
+    {
+        bool settled;
+        std::optional<WindowOnScreen> measured;
+    };
+
+    SettledWindow measureSettledWindow (SettlingWindow& watch);
+
     void buildPart (int part);
     void addTopBar();
     void addOutAmp();
@@ -274,6 +312,23 @@ private:
 
     std::optional<ScaleStepOnTrial> scaleStepOnTrial;
     std::unique_ptr<EmbeddedWindowVisibility> windowVisibility; // while a step waits
+    std::unique_ptr<SettlingWindow> stepWindow;                 // while a step up waits
+
+    // The check of the opening scale against the screen, until the window
+    // has been seen to fit (fitOpeningScaleToScreen): the host's window is
+    // measured a few times, each time once it has settled.
+    struct OpeningFit
+    {
+        int triesLeft = 4;
+        SettlingWindow window;
+    };
+
+    std::unique_ptr<OpeningFit> openingFit;
+
+    // The stored scale while the window shows a smaller one that fits the
+    // screen; the processor gets it back when the window closes, unless a
+    // step has been stored meanwhile.
+    std::optional<float> storedScaleWhileFitted;
 
     bool shownByHost = false;
 

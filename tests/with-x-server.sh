@@ -2,10 +2,11 @@
 # Runs a program with an X server of its own (Xvfb) and a window manager
 # (twm), as the editor's window and menu tests need: JUCE's windows abort on a
 # bare X server without a window manager. The display number is picked by
-# Xvfb, so several of these can run at once.
+# Xvfb, so several of these can run at once. TESSARON_X_SCREEN gives the
+# screen's size and depth (WIDTHxHEIGHTxDEPTH) where a test needs another.
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/tessaron-x.XXXXXX") || exit 1
 
-Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${TESSARON_X_SCREEN:-2048x1536x24}" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb=$!
 
 tries=0

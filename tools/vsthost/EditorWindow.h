@@ -57,6 +57,9 @@ public:
     int requestedWidth() const { return width; }
     int requestedHeight() const { return height; }
 
+    // How often the plug-in has asked for another size (audioMasterSizeWindow).
+    int countSizeRequests() const { return sizeRequests; }
+
     // The size of the window's inside as the window system has it now.
     std::pair<int, int> actualSize() const;
 
@@ -134,5 +137,6 @@ private:
     // Written by the plug-in's message thread when it asks for a new size.
     std::atomic<int> width { 0 };
     std::atomic<int> height { 0 };
+    std::atomic<int> sizeRequests { 0 };
     bool buttonHeld = false;
 };

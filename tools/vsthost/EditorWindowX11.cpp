@@ -137,6 +137,7 @@ EditorWindow::EditorWindow (VstHost& hostToUse, SizeWindowAnswer answer) : host 
     {
         host.onSizeWindow = [this] (int newWidth, int newHeight)
         {
+            ++sizeRequests;
             width = newWidth;
             height = newHeight;
             const auto w = static_cast<unsigned> (newWidth), h = static_cast<unsigned> (newHeight);
