@@ -171,14 +171,21 @@ protected:
             window->click (660, 599);
 
             if (! idleUntil (*window, menusShow (1), 3.0))
+            {
+                fprintf (stderr, "LOG no menu attempt %d\n", attempt);
                 continue;
+            }
 
             window->idle (0.5);
             window->movePointer (5, 5);
             window->pressKey (downKey);
             window->tapKey (returnKey);
 
-            if (idleUntil (*window, menusShow (0), 3.0))
+            const auto t0 = std::chrono::steady_clock::now();
+            const bool closed = idleUntil (*window, menusShow (0), 3.0);
+            fprintf (stderr, "LOG attempt %d closed %d after %f\n", attempt, (int) closed, std::chrono::duration<double> (std::chrono::steady_clock::now() - t0).count());
+
+            if (closed)
             {
                 window->idle (0.3);
                 return ::testing::AssertionSuccess();
