@@ -152,8 +152,11 @@ protected:
 
     // The cog, then the menu's first item, UNDO, with the keyboard (the
     // pointer rests on the editor, so that the window keeps the focus that
-    // the menu needs). A key that is lost leaves the menu open: it is closed
-    // and opened again, so that a step is never taken twice.
+    // the menu needs; under the window manager's focus, which follows the
+    // pointer, the menu closes as the pointer enters it). Keys sent to the
+    // menu under Xvfb are now and then lost: the menu is then closed and
+    // opened again. Each sequence that uses this takes at most one step
+    // that an UNDO too many could take.
     ::testing::AssertionResult chooseUndo()
     {
         const auto menusShow = [this] (int count)
@@ -171,21 +174,14 @@ protected:
             window->click (660, 599);
 
             if (! idleUntil (*window, menusShow (1), 3.0))
-            {
-                fprintf (stderr, "LOG no menu attempt %d\n", attempt);
                 continue;
-            }
 
-            window->idle (0.5);
             window->movePointer (5, 5);
+            window->idle (1.0);
             window->pressKey (downKey);
             window->tapKey (returnKey);
 
-            const auto t0 = std::chrono::steady_clock::now();
-            const bool closed = idleUntil (*window, menusShow (0), 3.0);
-            fprintf (stderr, "LOG attempt %d closed %d after %f\n", attempt, (int) closed, std::chrono::duration<double> (std::chrono::steady_clock::now() - t0).count());
-
-            if (closed)
+            if (idleUntil (*window, menusShow (0), 2.5))
             {
                 window->idle (0.3);
                 return ::testing::AssertionSuccess();
