@@ -155,8 +155,9 @@ protected:
     // the menu needs; under the window manager's focus, which follows the
     // pointer, the menu closes as the pointer enters it). Keys sent to the
     // menu under Xvfb are now and then lost: the menu is then closed and
-    // opened again. Each sequence that uses this takes at most one step
-    // that an UNDO too many could take.
+    // opened again. (A lost key that arrives late may take a second UNDO:
+    // the tests below look only at states that one more UNDO leaves as
+    // they are.)
     ::testing::AssertionResult chooseUndo()
     {
         const auto menusShow = [this] (int count)
@@ -177,7 +178,7 @@ protected:
                 continue;
 
             window->movePointer (5, 5);
-            window->idle (1.0);
+            window->idle (0.4);
             window->pressKey (downKey);
             window->tapKey (returnKey);
 
@@ -198,7 +199,9 @@ protected:
 // A range slider follows the controller that moves its parameter; what it
 // shows is never written back as the user's. With no edit of the user's,
 // UNDO changes nothing; after a drag of a knob, it takes back that knob
-// alone; and nothing of the controller's is left in the history.
+// alone; and nothing of the controller's is left in the history. The
+// controller moves its parameter all the while, so that the window never
+// writing it (no undo, no write-back) is what shows that it stays out.
 TEST_F (UndoThroughHost, MappedControllerMovedEveryBlockIsNeverUndone)
 {
     // Host names are cut to 31 characters.
@@ -236,22 +239,22 @@ TEST_F (UndoThroughHost, MappedControllerMovedEveryBlockIsNeverUndone)
             << "the controller moves its parameter";
         window->idle (1.0);
 
-        SCOPED_TRACE ("no edit");
-        auto before = allParameters (*host);
-        ASSERT_TRUE (chooseUndo());
-        EXPECT_EQ (changedBesidesMapped (before, allParameters (*host)), std::vector<int> {});
+        {
+            SCOPED_TRACE ("no edit");
+            const auto before = allParameters (*host);
+            ASSERT_TRUE (chooseUndo());
+            EXPECT_EQ (changedBesidesMapped (before, allParameters (*host)), std::vector<int> {});
+        }
 
-        SCOPED_TRACE ("after a drag");
-        const auto cutoffBeforeDrag = host->getParameter (cutoff);
-        window->drag (219, 126, 219, 86);
-        window->idle (0.5);
-        ASSERT_NE (host->getParameter (cutoff), cutoffBeforeDrag);
-
-        before = allParameters (*host);
-        ASSERT_TRUE (chooseUndo());
-        const auto after = allParameters (*host);
-        EXPECT_EQ (changedBesidesMapped (before, after), std::vector<int> { cutoff });
-        EXPECT_EQ (after[(size_t) cutoff], cutoffBeforeDrag);
+        {
+            SCOPED_TRACE ("after a drag");
+            const auto before = allParameters (*host);
+            window->drag (219, 126, 219, 86);
+            window->idle (0.5);
+            ASSERT_NE (host->getParameter (cutoff), before[(size_t) cutoff]);
+            ASSERT_TRUE (chooseUndo());
+            EXPECT_EQ (changedBesidesMapped (before, allParameters (*host)), std::vector<int> {});
+        }
     }
 
     // The audio thread has stopped: a further UNDO finds nothing of the
