@@ -405,13 +405,5 @@ void TessaronAudioProcessorEditor::initialiseParameters()
     const auto skipGestures = processor.randomiser.hostIsAbletonLive;
 
     for (auto* parameter : processor.getParameters())
-    {
-        if (! skipGestures)
-            parameter->beginChangeGesture();
-
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-
-        if (! skipGestures)
-            parameter->endChangeGesture();
-    }
+        vorn::ControlEdits::writeAsUsersEdit (&processor.editHistory, *parameter, parameter->getDefaultValue(), ! skipGestures);
 }

@@ -132,8 +132,12 @@ void TessaronAudioProcessorEditor::loadPresetFile (const juce::File& file, const
 
     // A file that cannot be read changes nothing, not even the preset name,
     // as a program change that fails to load does.
-    if (presets.loadPreset (file, processor.parameters).failed())
-        return;
+    {
+        const EditHistory::WholeStateLoad load (processor.editHistory);
+
+        if (presets.loadPreset (file, processor.parameters).failed())
+            return;
+    }
 
     processor.takeSoundNamesFromState();
     presets.currentPresetName = limitNameLength (presetName);

@@ -411,7 +411,7 @@ void SynthEngineComponent::buttonClicked (juce::Button* button)
     const auto action = processor.editHistory.beginAction();
 
     if (button == out.randomiseButton.get())
-        processor.randomiser.randomisePart (partIndex, (float) out.amountSlider.getValue());
+        processor.randomiser.randomisePart (partIndex, (float) out.amountSlider.getValue(), &processor.editHistory);
     else if (button == browser.nameButton.get())
         showSoundMenu();
     else if (button == browser.previousButton.get())

@@ -95,18 +95,13 @@ void SynthEngineComponent::readPartParameter (const juce::XmlElement& element, c
     if (parameter == nullptr)
         return;
 
-    if (withGestures)
-        parameter->beginChangeGesture();
-
     // A missing attribute, or one that is no finite number, rewrites the
     // current value. A stored value outside 0..1 is held at the nearer end
     // before the host is told of it.
     const auto currentValue = parameter->getValue();
     const auto storedValue = element.hasAttribute (baseID) ? NumberParsing::parseDouble (element.getStringAttribute (baseID)) : (double) currentValue;
-    parameter->setValueNotifyingHost (std::isfinite (storedValue) ? (float) juce::jlimit (0.0, 1.0, storedValue) : currentValue);
-
-    if (withGestures)
-        parameter->endChangeGesture();
+    const auto value = std::isfinite (storedValue) ? (float) juce::jlimit (0.0, 1.0, storedValue) : currentValue;
+    vorn::ControlEdits::writeAsUsersEdit (&processor.editHistory, *parameter, value, withGestures);
 }
 
 void SynthEngineComponent::readPartParameterWithRange (const juce::XmlElement& element, const juce::String& baseID, bool withGestures)

@@ -443,11 +443,11 @@ void TessaronAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (button == topBar.routingButton.get())
         processor.multiOutput = ! processor.multiOutput.load();
     else if (button == topBar.triggerButton.get())
-        processor.randomiser.randomisePartFully (numParts);
+        processor.randomiser.randomisePartFully (numParts, &processor.editHistory);
     else if (button == topBar.controlsButton.get())
     {
         for (int part = 0; part < numParts; ++part)
-            processor.randomiser.randomisePartFully (part);
+            processor.randomiser.randomisePartFully (part, &processor.editHistory);
     }
     else if (button == topBar.presetsButton.get())
         randomiseAllPartSounds();
@@ -501,15 +501,7 @@ void TessaronAudioProcessorEditor::setParameterNormalised (const juce::String& p
     if (parameter == nullptr)
         return;
 
-    if (skipGestures)
-    {
-        parameter->setValueNotifyingHost (value);
-        return;
-    }
-
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (value);
-    parameter->endChangeGesture();
+    vorn::ControlEdits::writeAsUsersEdit (&processor.editHistory, *parameter, value, ! skipGestures);
 }
 
 //==============================================================================

@@ -75,12 +75,12 @@ public:
     void addAndAttachSlider (vorn::VornKnob& knob, const juce::String& parameterID);
     void addAndAttachButton (vorn::VornButton& button, const juce::String& parameterID);
 
-    // Sets one parameter from code, inside a change gesture unless the host
-    // must not see gestures for batches of values.
-    static void setParameterNormalised (const juce::String& parameterID,
-                                        float value,
-                                        bool skipGestures,
-                                        juce::AudioProcessorValueTreeState& state);
+    // Sets one parameter as the user's edit, inside a change gesture unless
+    // the host must not see gestures for batches of values.
+    void setParameterNormalised (const juce::String& parameterID,
+                                 float value,
+                                 bool skipGestures,
+                                 juce::AudioProcessorValueTreeState& state);
 
     // Loads the preset that a MIDI program change asked for while the window
     // was open.

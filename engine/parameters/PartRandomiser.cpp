@@ -39,7 +39,7 @@ void PartRandomiser::addParameter (const juce::String& parameterID, int listInde
     lists[(size_t) listIndex].add (parameterID);
 }
 
-void PartRandomiser::randomisePart (int listIndex, float amount)
+void PartRandomiser::randomisePart (int listIndex, float amount, vorn::ControlEdits* edits)
 {
     for (const auto& parameterID : lists[(size_t) listIndex])
     {
@@ -53,23 +53,17 @@ void PartRandomiser::randomisePart (int listIndex, float amount)
         const auto newValue = upwards ? value + (range.end - value) * amount * fraction
                                       : value - (value - range.start) * amount * fraction;
 
-        setNormalisedWithGesture (*parameter, toNormalised (range, newValue));
+        setNormalisedWithGesture (*parameter, toNormalised (range, newValue), edits);
     }
 }
 
-void PartRandomiser::randomisePartFully (int listIndex)
+void PartRandomiser::randomisePartFully (int listIndex, vorn::ControlEdits* edits)
 {
     for (const auto& parameterID : lists[(size_t) listIndex])
-        setNormalisedWithGesture (*parameters->getParameter (parameterID), random.nextFloat());
+        setNormalisedWithGesture (*parameters->getParameter (parameterID), random.nextFloat(), edits);
 }
 
-void PartRandomiser::setNormalisedWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
+void PartRandomiser::setNormalisedWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue, vorn::ControlEdits* edits)
 {
-    if (! hostIsAbletonLive)
-        parameter.beginChangeGesture();
-
-    parameter.setValueNotifyingHost (normalisedValue);
-
-    if (! hostIsAbletonLive)
-        parameter.endChangeGesture();
+    vorn::ControlEdits::writeAsUsersEdit (edits, parameter, normalisedValue, ! hostIsAbletonLive);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vorn/core/ControlEdits.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -15,11 +17,12 @@ public:
     void addParameter (const juce::String& parameterID, int listIndex);
 
     // Moves each parameter of the list a random part of the way, at most the
-    // given fraction, towards a randomly chosen end of its range.
-    void randomisePart (int listIndex, float amount);
+    // given fraction, towards a randomly chosen end of its range. Each write
+    // is told to the given edits, as the user's.
+    void randomisePart (int listIndex, float amount, vorn::ControlEdits* edits = nullptr);
 
     // Gives each parameter of the list a uniformly random normalised value.
-    void randomisePartFully (int listIndex);
+    void randomisePartFully (int listIndex, vorn::ControlEdits* edits = nullptr);
 
     static constexpr int numLists = 13;
 
@@ -29,5 +32,5 @@ public:
     bool hostIsAbletonLive;
 
 private:
-    void setNormalisedWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue);
+    void setNormalisedWithGesture (juce::RangedAudioParameter& parameter, float normalisedValue, vorn::ControlEdits* edits);
 };

@@ -92,10 +92,23 @@ EditHistory::OutsideChange::~OutsideChange()
         history.outsideChanges.fetch_sub (1, std::memory_order_relaxed);
 }
 
+EditHistory::WholeStateLoad::WholeStateLoad (EditHistory& historyToTell)
+    : history (historyToTell), counted (historyToTell.onWindowThread())
+{
+    if (counted)
+        ++history.wholeStateLoads;
+}
+
+EditHistory::WholeStateLoad::~WholeStateLoad()
+{
+    if (counted && --history.wholeStateLoads == 0)
+        history.takeValuesOfLoadedState();
+}
+
 void EditHistory::controlEditStarts (const juce::AudioProcessorParameter& parameter)
 {
     if (onWindowThread())
-        parametersControlsWrite.push_back (parameter.getParameterIndex());
+        usersMarks.push_back ({ parameter.getParameterIndex(), false });
 }
 
 void EditHistory::controlEditEnds (const juce::AudioProcessorParameter& parameter)
@@ -103,27 +116,47 @@ void EditHistory::controlEditEnds (const juce::AudioProcessorParameter& paramete
     if (! onWindowThread())
         return;
 
-    const auto index = std::find (parametersControlsWrite.rbegin(), parametersControlsWrite.rend(), parameter.getParameterIndex());
+    const auto index = parameter.getParameterIndex();
+    const auto mark = std::find_if (usersMarks.rbegin(), usersMarks.rend(), [index] (const UsersMark& m)
+                                    { return m.parameterIndex == index; });
 
-    if (index != parametersControlsWrite.rend())
-        parametersControlsWrite.erase (std::next (index).base());
+    if (mark != usersMarks.rend())
+        usersMarks.erase (std::next (mark).base());
 }
 
 //==============================================================================
 // The window's thread only.
-bool EditHistory::isUsersWrite (int parameterIndex) const
+bool EditHistory::isOutsideWrite() const
 {
-    if (applyingHistory || outsideChanges.load (std::memory_order_relaxed) != 0)
-        return false;
+    return applyingHistory || outsideChanges.load (std::memory_order_relaxed) != 0;
+}
 
-    return actionDepth > 0
-           || std::find (parametersControlsWrite.begin(), parametersControlsWrite.end(), parameterIndex) != parametersControlsWrite.end();
+bool EditHistory::takeUsersMark (int parameterIndex)
+{
+    for (auto mark = usersMarks.rbegin(); mark != usersMarks.rend(); ++mark)
+    {
+        if (mark->parameterIndex == parameterIndex && ! mark->taken)
+        {
+            mark->taken = true;
+            return true;
+        }
+    }
+
+    return false;
 }
 
 void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 {
-    if (! onWindowThread() || ! isUsersWrite (parameterIndex))
+    if (! onWindowThread() || isOutsideWrite())
         return;
+
+    if (! takeUsersMark (parameterIndex))
+    {
+        if (wholeStateLoads == 0)
+            return;
+
+        parametersLoaded.push_back (parameterIndex);
+    }
 
     openStep();
     noteChange (parameterIndex, newValue);
@@ -136,7 +169,8 @@ void EditHistory::parameterValueChanged (int parameterIndex, float newValue)
 
 void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
 {
-    if (! onWindowThread() || ! isUsersWrite (parameterIndex) || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size()))
+    if (! onWindowThread() || isOutsideWrite() || ! juce::isPositiveAndBelow (parameterIndex, (int) gesturesHeld.size())
+        || ! takeUsersMark (parameterIndex))
         return;
 
     auto& held = gesturesHeld[(size_t) parameterIndex];
@@ -159,6 +193,34 @@ void EditHistory::parameterGestureChanged (int parameterIndex, bool gestureIsSta
     // switch clicked inside a drag) stays in one step.
     if (--totalGesturesHeld == 0)
         triggerAsyncUpdate();
+}
+
+// A whole-state load ends: what each value it changed is after the step is
+// what the loaded state holds, whatever a host set inside the load's
+// notifications. A value the load left as it was, but a host changed inside
+// it, so ends where the step began, and drops out of the step.
+void EditHistory::takeValuesOfLoadedState()
+{
+    const std::lock_guard<std::recursive_mutex> lock (processor.stateChangeLock);
+    const auto& parameters = processor.getParameters();
+
+    for (auto& change : stepChanges)
+    {
+        if (std::find (parametersLoaded.begin(), parametersLoaded.end(), change.index) == parametersLoaded.end())
+            continue;
+
+        const auto* parameter = dynamic_cast<const juce::RangedAudioParameter*> (parameters[change.index]);
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto stored = processor.parameters.state.getChildWithProperty ("id", parameter->getParameterID());
+
+        if (stored.hasProperty ("value"))
+            change.after = parameter->convertTo0to1 ((float) stored["value"]);
+    }
+
+    parametersLoaded.clear();
 }
 
 void EditHistory::handleAsyncUpdate()

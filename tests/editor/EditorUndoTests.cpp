@@ -94,6 +94,97 @@ struct LinkingHost : juce::AudioProcessorListener
     juce::AudioProcessorParameter& target;
 };
 
+// A host that answers the first change it is told of on the message thread
+// by setting one parameter, from inside that call: another one, or the very
+// parameter it was told of.
+struct AnsweringHost : juce::AudioProcessorListener
+{
+    AnsweringHost (juce::AudioProcessor& p, juce::AudioProcessorParameter* parameterToSet)
+        : processor (p), target (parameterToSet)
+    {
+        processor.addListener (this);
+    }
+
+    ~AnsweringHost() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        if (answered || ! juce::MessageManager::existsAndIsCurrentThread())
+            return;
+
+        answered = true;
+        auto* parameter = target != nullptr ? target : processor.getParameters()[index];
+        answeredIndex = parameter->getParameterIndex();
+        valueBefore = parameter->getValue();
+        parameter->setValueNotifyingHost (0.125f);
+        valueSet = parameter->getValue();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::AudioProcessor& processor;
+    juce::AudioProcessorParameter* const target;
+    bool answered = false;
+    int answeredIndex = -1;
+    float valueBefore = 0.0f; // the parameter's, when the host sets it
+    float valueSet = 0.0f;
+};
+
+// The host's value never enters the user's step: UNDO leaves a parameter
+// that only the host set alone, and REDO of a parameter that the host set
+// again brings back the user's value, not the host's.
+TEST_F (EditorUndo, HostsAnswerInsideAnActionOrAControlIsNeverPartOfTheStep)
+{
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        { "TRIGGER", [this]
+          { click (*editor->topBar.triggerButton); } },
+        { "CLEAR MUTES", [this]
+          { click (*editor->topBar.clearMutesButton); } },
+        { "a knob's drag", [this]
+          {
+              auto& knob = knobOf ("C_Cutoff");
+              const juce::Slider::ScopedDragNotification drag (knob);
+              moveKnob (knob, 0.9f);
+          } },
+    };
+
+    auto& other = *processor->parameters.getParameter ("Output_Amplitude");
+
+    for (const bool sameParameter : { false, true })
+    {
+        for (const auto& [name, edit] : edits)
+        {
+            SCOPED_TRACE (std::string (name) + (sameParameter ? ", the same parameter" : ", another parameter"));
+            other.setValueNotifyingHost (0.5f);
+            set ("Cutoff", 0, 0.25f);
+
+            for (int part = 0; part < numParts; ++part)
+                set ("Mute", part, 1.0f);
+
+            runMessages();
+            processor->undoManager.clearUndoHistory();
+            const auto before = allValues();
+            AnsweringHost host (*processor, sameParameter ? nullptr : &other);
+            edit();
+            runMessages (60);
+            ASSERT_TRUE (host.answered);
+            processor->removeListener (&host);
+            const auto index = (size_t) host.answeredIndex;
+
+            editor->handleMainMenuResult (Editor::undoItem);
+            auto expected = before;
+
+            if (! sameParameter)
+                expected[index] = host.valueSet;
+
+            EXPECT_TRUE (changedIDs (expected).empty());
+
+            editor->handleMainMenuResult (Editor::redoItem);
+            EXPECT_EQ (allValues()[index], sameParameter ? host.valueBefore : host.valueSet);
+        }
+    }
+}
+
 TEST_F (EditorUndo, KnobDragIsOneStepThatAutomationNeitherEntersNorIsMovedBy)
 {
     set ("Cutoff", 0, 0.5f);

@@ -95,6 +95,15 @@ public:
     // window manager leaves alone, such as the plug-in's menus); X11 only.
     int countShownPopupWindows() const;
 
+    // Where those pop-up windows show, in this window's coordinates (which
+    // click() takes); X11 only.
+    struct Area
+    {
+        int x, y, width, height;
+    };
+
+    std::vector<Area> shownPopupWindowAreas() const;
+
     // Whether a window of that name shows that belongs to this window (its
     // WM_TRANSIENT_FOR is this window), as the plug-in's dialogs do; X11
     // only.

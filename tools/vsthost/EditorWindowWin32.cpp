@@ -233,6 +233,11 @@ int EditorWindow::countShownPopupWindows() const
     throw VstHost::Error ("pop-up windows are counted only by the Linux host");
 }
 
+std::vector<EditorWindow::Area> EditorWindow::shownPopupWindowAreas() const
+{
+    throw VstHost::Error ("pop-up windows are looked for only by the Linux host");
+}
+
 bool EditorWindow::showsDialogNamed (const std::string&) const
 {
     throw VstHost::Error ("dialogs are looked for only by the Linux host");

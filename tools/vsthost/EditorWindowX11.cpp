@@ -301,18 +301,26 @@ void EditorWindow::tapKey (unsigned long keysym)
 
 int EditorWindow::countShownPopupWindows() const
 {
+    return static_cast<int> (shownPopupWindowAreas().size());
+}
+
+std::vector<EditorWindow::Area> EditorWindow::shownPopupWindowAreas() const
+{
     auto* d = asDisplay (display);
-    int shown = 0;
+    std::vector<Area> areas;
 
     for (const auto child : childrenOf (d, DefaultRootWindow (d)))
     {
         XWindowAttributes attributes {};
+        int x = 0, y = 0;
+        Window unused = 0;
 
-        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable && attributes.override_redirect)
-            ++shown;
+        if (XGetWindowAttributes (d, child, &attributes) != 0 && attributes.map_state == IsViewable && attributes.override_redirect
+            && XTranslateCoordinates (d, child, window, 0, 0, &x, &y, &unused) != 0)
+            areas.push_back ({ x, y, attributes.width, attributes.height });
     }
 
-    return shown;
+    return areas;
 }
 
 // The dialog window of that name that shows and belongs to this window, or 0.

@@ -137,7 +137,7 @@ struct TimeInfoAccess
     }
 };
 
-intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float)
+intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int index, intptr_t value, void* ptr, float opt)
 {
     auto* host = (effect != nullptr && effect->user != nullptr) ? static_cast<VstHost*> (effect->user) : current;
 
@@ -163,7 +163,12 @@ intptr_t VSTCALLBACK VstHost::hostCallback (AEffect* effect, int opcode, int ind
             return 1;
         case audioMasterAutomate:
             if (host != nullptr)
+            {
                 ++host->automateCount;
+
+                if (host->onAutomate)
+                    host->onAutomate (static_cast<int> (index), opt);
+            }
             return 0;
         case audioMasterBeginEdit:
             if (host != nullptr)

@@ -88,6 +88,11 @@ public:
     std::atomic<int> beginEditCount { 0 };
     std::atomic<int> endEditCount { 0 };
 
+    // Called with each audioMasterAutomate (index and value) on the thread
+    // that sends it, inside the plug-in's call, before the host answers; set
+    // it while the plug-in runs no thread that sends one.
+    std::function<void (int, float)> onAutomate;
+
     // Called when the plug-in asks for a new editor window size
     // (audioMasterSizeWindow, width and height); the host answers "sizeWindow"
     // to canDo while it is set.

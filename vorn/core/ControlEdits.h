@@ -4,20 +4,25 @@
 
 namespace vorn
 {
-// Hears of the writes that a window's controls make to their parameters: a
-// knob's drag (its gesture's begin and end, and each value), a switch's click.
-// The controls' attachments tell of each such write while they make it, so
-// that the owner of the parameters can tell the user's own writes from all
-// the others that reach the same parameters on the same thread (the host's
-// automation, mapped controllers, loaded states), even those that come
-// inside the control's write, to other parameters. Message thread.
+// Hears of the writes that the user makes through a window: a control's
+// writes to its parameter (a knob's drag: its gesture's begin and end, and
+// each value; a switch's click) and the writes of the window's actions (a
+// randomise, a clear, a paste, a sound load). Each writer tells of each of its
+// writes while it makes it, one call into the parameter at a time (a
+// gesture's begin, a value, a gesture's end), so that the owner of the
+// parameters can tell the user's own writes from all the others that reach
+// the same parameters on the same thread (the host's automation, mapped
+// controllers, loaded states), even those that come inside the user's write:
+// a host that sets a parameter from inside the plug-in's call, to another
+// parameter or to the same one. Message thread.
 class ControlEdits
 {
 public:
     virtual ~ControlEdits() = default;
 
-    // Around one write of a control to its parameter: the gesture's begin or
-    // end, or a value.
+    // Around one write to the parameter: the gesture's begin or end, or a
+    // value. Only the first notification of that parameter inside is the
+    // write's.
     virtual void controlEditStarts (const juce::AudioProcessorParameter& parameter) = 0;
     virtual void controlEditEnds (const juce::AudioProcessorParameter& parameter) = 0;
 
@@ -46,5 +51,27 @@ public:
         ControlEdits* const edits;
         const juce::AudioProcessorParameter& parameter;
     };
+
+    // Sets a normalised value as the user's edit, in a change gesture of its
+    // own unless withGesture is false, telling of each call on its own.
+    static void writeAsUsersEdit (ControlEdits* edits, juce::AudioProcessorParameter& parameter, float value, bool withGesture)
+    {
+        if (withGesture)
+        {
+            const Scope edit (edits, parameter);
+            parameter.beginChangeGesture();
+        }
+
+        {
+            const Scope edit (edits, parameter);
+            parameter.setValueNotifyingHost (value);
+        }
+
+        if (withGesture)
+        {
+            const Scope edit (edits, parameter);
+            parameter.endChangeGesture();
+        }
+    }
 };
 } // namespace vorn

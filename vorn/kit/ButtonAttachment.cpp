@@ -29,7 +29,23 @@ void ButtonAttachment::buttonClicked (juce::Button*)
     if (showingValue)
         return;
 
+    // A complete gesture, each call told of on its own.
+    const auto value = button.getToggleState() ? 1.0f : 0.0f;
+
+    if (parameter.getValue() == parameter.convertTo0to1 (value))
+        return;
+
+    {
+        const ControlEdits::Scope edit (edits, parameter);
+        attachment.beginGesture();
+    }
+
+    {
+        const ControlEdits::Scope edit (edits, parameter);
+        attachment.setValueAsPartOfGesture (value);
+    }
+
     const ControlEdits::Scope edit (edits, parameter);
-    attachment.setValueAsCompleteGesture (button.getToggleState() ? 1.0f : 0.0f);
+    attachment.endGesture();
 }
 } // namespace vorn

@@ -69,11 +69,16 @@ void SliderAttachment::showValue (float newValue)
 {
     const juce::ScopedValueSetter<bool> showing (showingValue, true);
     slider.setValue (newValue, juce::sendNotificationSync);
+    valueShown = slider.getValue();
 }
 
+// Only a value that the user gave the slider is written: never one that it
+// took from its parameter, also when the slider tells of it later, outside
+// showValue. By then the parameter may hold another value from outside (a
+// mapped controller, the host), which the echo would overwrite as the user's.
 void SliderAttachment::sliderValueChanged (juce::Slider*)
 {
-    if (showingValue)
+    if (showingValue || slider.getValue() == valueShown)
         return;
 
     const ControlEdits::Scope edit (edits, parameter);

@@ -11,9 +11,11 @@ namespace vorn
 // value, and a drag on it is one change gesture of the parameter. Each write
 // it makes (the gesture's begin and end, and every value) is told to the
 // given ControlEdits while it is made, so that the owner of the parameters
-// knows it for the user's. A drag still running when the attachment goes (the
-// window closes under the user's hand) has its gesture ended, so that the
-// host sees the end of every gesture it saw begin. Message thread.
+// knows it for the user's; a value that the slider only shows (its
+// parameter's, set from outside) is never written back. A drag still running
+// when the attachment goes (the window closes under the user's hand) has its
+// gesture ended, so that the host sees the end of every gesture it saw
+// begin. Message thread.
 class SliderAttachment : private juce::Slider::Listener
 {
 public:
@@ -34,6 +36,8 @@ private:
     ControlEdits* const edits;
     juce::ParameterAttachment attachment;
     bool showingValue = false;
+    // The slider's value when it last took its parameter's.
+    double valueShown = 0.0;
     bool dragIsOpen = false;
 };
 } // namespace vorn

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using UiTestSupport::mouseEventOn;
@@ -171,5 +173,43 @@ TEST_F (ParameterAttachmentsTest, DestroyingTheHolderMidDragEndsTheGesture)
         EXPECT_EQ (gestures.ended, 1) << "released first: " << releasedFirst;
         parameter (cutoffID).removeListener (&gestures);
     }
+}
+// Hears which writes the controls tell of, as the undo history does.
+struct ToldEdits : vorn::ControlEdits
+{
+    void controlEditStarts (const juce::AudioProcessorParameter&) override { ++told; }
+    void controlEditEnds (const juce::AudioProcessorParameter&) override {}
+
+    int told = 0;
+};
+
+// A slider that tells of the value it shows from its parameter, late and
+// outside the attachment's own update, after the parameter has moved on
+// from outside (a mapped controller on the audio thread): the echo is no
+// edit, and the parameter keeps the outside value.
+TEST_F (ParameterAttachmentsTest, SliderNeverWritesBackTheValueItShows)
+{
+    auto knob = vorn::createKnob (juce::Colours::red);
+    ToldEdits edits;
+    vorn::ParameterAttachments attachments (&processor.parameters, &edits);
+    attachments.attachSlider (*knob, cutoffID);
+    parameter (cutoffID).setValueNotifyingHost (0.25f);
+    UiTestSupport::runMessagesFor (20);
+    const auto shown = knob->getValue();
+
+    knob->setValue (knob->getMaximum(), juce::dontSendNotification);
+    knob->setValue (shown, juce::sendNotificationAsync);
+    std::thread ([this]
+                 { parameter (cutoffID).setValueNotifyingHost (0.75f); })
+        .join();
+    UiTestSupport::runMessagesFor (50);
+
+    EXPECT_NEAR (parameter (cutoffID).getValue(), 0.75f, 1.0e-3f);
+    EXPECT_EQ (edits.told, 0);
+
+    // What the user gives the slider is written, and told of.
+    knob->setValue (knob->proportionOfLengthToValue (0.5), juce::sendNotificationSync);
+    EXPECT_NEAR (parameter (cutoffID).getValue(), 0.5f, 1.0e-3f);
+    EXPECT_GT (edits.told, 0);
 }
 } // namespace
