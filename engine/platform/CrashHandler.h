@@ -17,10 +17,11 @@
 // Copies of the library that a host loads from several paths share one
 // record of the handlers: only one copy's handler is installed at a time,
 // and a crash goes on to the host's handler, whatever order the copies were
-// loaded and unloaded in (CrashHandler.cpp tells how). Installing again while
-// a copy's handler is in place changes nothing, so several instruments in one
-// host don't hand a crash on to each other; a handler that the host has put
-// in since is remembered, and ours goes back in front of it.
+// loaded and unloaded in (CrashHandlerPosix.cpp and CrashHandlerWindows.cpp
+// tell how). Installing again while a copy's handler is in place changes
+// nothing, so several instruments in one host don't hand a crash on to each
+// other; a handler that the host has put in since is remembered, and ours
+// goes back in front of it.
 //
 // A signal handler that returns has taken care of the fault itself (hosts
 // with a garbage collector or a compiler of their own do this): the log's
