@@ -3,23 +3,25 @@
 // so that hosts get its window from createEditor, while the engine itself
 // knows no window.
 //
-// On Linux the exported entry point VSTPluginMain is ours as well: the
-// framework's own (built as juceVSTPluginMain, see CMakeLists.txt) makes the
-// effect, and a dispatcher of ours goes in front of the framework's so that
-// an editor still open when the host closes the effect is closed first, and
-// that effects are made and closed one at a time, whatever threads the host
-// uses.
+// The exported entry point VSTPluginMain is ours as well: the framework's own
+// (built as juceVSTPluginMain, see CMakeLists.txt) makes the effect, and a
+// dispatcher of ours goes in front of the framework's so that effects are
+// made and closed one at a time, whatever threads the host uses. On Linux it
+// also closes an editor still open when the host closes the effect, before
+// the effect.
 
 #include "editor/TessaronAudioProcessorEditor.h"
 #include "engine/processor/TessaronAudioProcessor.h"
 
-#if JUCE_LINUX || JUCE_BSD
 #include <pluginterfaces/vst2.x/aeffectx.h>
 
 #include <atomic>
-#include <map>
 #include <mutex>
+
+#if JUCE_LINUX || JUCE_BSD
+#include <map>
 #include <utility>
+#endif
 
 namespace
 {
@@ -30,15 +32,16 @@ namespace
 // other. One at a time, they run as on a single thread. Never taken on the
 // audio thread, nor by anything that the message loop runs: effClose may wait
 // under it for the message loop, which never waits for it.
-//
+std::mutex lifecycleLock;
+
+#if JUCE_LINUX || JUCE_BSD
 // The processor that createPluginFilter makes while the entry holds it is the
 // one inside the effect that the entry returns. (A plain variable under the
 // lock rather than a thread-local one: dynamic thread-local storage in a
 // loaded library trips up leak checkers that scan every thread's storage.)
-std::mutex lifecycleLock;
 TessaronAudioProcessor* processorMadeByEntry = nullptr;
-} // namespace
 #endif
+} // namespace
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
@@ -51,7 +54,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     return processor;
 }
 
-#if JUCE_LINUX || JUCE_BSD
 extern "C" AEffect* juceVSTPluginMain (audioMasterCallback host);
 
 namespace
@@ -59,6 +61,8 @@ namespace
 // The framework's dispatcher: one function for every effect, known before
 // the first effect leaves VSTPluginMain.
 std::atomic<AEffectDispatcherProc> frameworkDispatcher { nullptr };
+
+#if JUCE_LINUX || JUCE_BSD
 
 // The processor of each effect not yet closed. Only VSTPluginMain and
 // effClose use it, never the audio thread.
@@ -96,7 +100,9 @@ TessaronAudioProcessor* takeOpenEffect (AEffect* effect)
 // message thread starts again and paints the editor's window while that is
 // being freed. Closed first as effEditClose closes it, the editor goes while
 // the host's loop is still held. The host runs the editor on its message
-// thread, so effClose from any other thread is left to the framework.
+// thread, so effClose from any other thread is left to the framework. (On
+// Windows the framework has no message thread of its own to start: the
+// editor goes inside the host's own loop.)
 void closeEditorBeforeEffect (AEffect* effect, AEffectDispatcherProc dispatcher)
 {
     auto* processor = takeOpenEffect (effect);
@@ -106,6 +112,7 @@ void closeEditorBeforeEffect (AEffect* effect, AEffectDispatcherProc dispatcher)
         && messageManager != nullptr && messageManager->isThisTheMessageThread())
         dispatcher (effect, effEditClose, 0, 0, nullptr, 0.0f);
 }
+#endif
 
 t_fstPtrInt dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value, void* const ptr, float opt)
 {
@@ -114,18 +121,29 @@ t_fstPtrInt dispatch (AEffect* effect, int opcode, int index, t_fstPtrInt value,
     if (opcode != effClose)
         return dispatcher (effect, opcode, index, value, ptr, opt);
 
+#if JUCE_LINUX || JUCE_BSD
     // The editor goes first, outside the lock, which only the framework's
     // own close needs.
     closeEditorBeforeEffect (effect, dispatcher);
+#endif
 
     const std::lock_guard<std::mutex> lock (lifecycleLock);
     return dispatcher (effect, opcode, index, value, ptr, opt);
 }
 } // namespace
 
-extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audioMasterCallback host)
+// Exported by its visibility on Linux; on Windows exports.def names it.
+#if JUCE_WINDOWS
+#define TESSARON_EXPORTED_ENTRY extern "C"
+#else
+#define TESSARON_EXPORTED_ENTRY extern "C" __attribute__ ((visibility ("default")))
+#endif
+
+TESSARON_EXPORTED_ENTRY AEffect* VSTPluginMain (audioMasterCallback host)
 {
     AEffect* effect = nullptr;
+
+#if JUCE_LINUX || JUCE_BSD
     TessaronAudioProcessor* processor = nullptr;
 
     {
@@ -138,9 +156,18 @@ extern "C" __attribute__ ((visibility ("default"))) AEffect* VSTPluginMain (audi
     if (effect == nullptr || processor == nullptr)
         return effect;
 
-    frameworkDispatcher = effect->dispatcher;
     addOpenEffect (effect, processor);
+#else
+    {
+        const std::lock_guard<std::mutex> lock (lifecycleLock);
+        effect = juceVSTPluginMain (host);
+    }
+
+    if (effect == nullptr)
+        return effect;
+#endif
+
+    frameworkDispatcher = effect->dispatcher;
     effect->dispatcher = dispatch;
     return effect;
 }
-#endif

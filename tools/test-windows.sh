@@ -3,9 +3,10 @@
 # what a host sees (identity and parameters), renders of the same MIDI
 # (equal within float rounding: the same maths, not the same libm), the state
 # chunk carried from Linux to Windows and back, the Windows folders that the
-# plug-in uses, its crash log, the host's own crash filter with one and with
-# two copies of the plug-in loaded, the saves' file code, and a screenshot
-# of the editor in a window under Xvfb.
+# plug-in uses, opening and closing it on several threads at once, its crash
+# log, the host's own crash filter with one and with two copies of the
+# plug-in loaded, the saves' file code, and a screenshot of the editor in a
+# window under Xvfb.
 #
 #   tools/test-windows.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #
@@ -374,6 +375,18 @@ windows_file_saves() {
     return $status
 }
 
+# Hosts open and close the plug-in on threads of their own, several at once:
+# four threads, each opening, rendering and closing it three times, all
+# render, and the host ends cleanly.
+effects_on_threads() {
+    timeout 120 wine "$windows_build/tools/vsthost/tessaron-host.exe" "$windows_build/Tessaron.dll" \
+        --threads 3 >"$work/threads.out" 2>&1
+    status=$?
+    tr -d '\r' <"$work/threads.out" >"$work/threads.txt"
+    cat "$work/threads.txt"
+    [ $status -eq 0 ] && grep -q '^rendered on threads: 12 of 12$' "$work/threads.txt"
+}
+
 editor_shows() {
     shot="$windows_build/editor-wine.png"
     rm -f "$shot"
@@ -426,6 +439,7 @@ check "the host's own crash filter runs after the log is written" host_filter_ru
 check "two copies of the plug-in unloaded in either order leave the host's filter" copies_leave_host_filter
 check "a folder in the preferences file's place is left alone" preferences_folder_left_alone
 check "saves: reserved names, read-only files, folders in the way" windows_file_saves
+check "the plug-in opened and closed on four threads at once" effects_on_threads
 
 if windows_host --info | grep -q '^flag has editor: yes$'; then
     check "editor opens in a window (screenshot $windows_build/editor-wine.png)" editor_shows

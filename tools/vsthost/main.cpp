@@ -17,6 +17,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -62,6 +63,9 @@ const char* const usage =
     "  --unload-copy        close the plug-in in that copy and unload its library\n"
     "  --unload-plugin      close the plug-in and unload its library; only\n"
     "                       --unload-copy and --crash may follow\n"
+    "  --threads ROUNDS     on four threads at once, ROUNDS times on each: open the\n"
+    "                       plug-in in a host of its own, render a block, close it;\n"
+    "                       then print how many rendered\n"
     "editor actions (on Linux they need an X server with a window manager):\n"
     "  --editor SECONDS     open the editor in a window (if it is not open) and keep\n"
     "                       it open SECONDS, processing audio all the while\n"
@@ -260,6 +264,7 @@ struct Session
     std::unique_ptr<EditorWindow> editor;
     std::unique_ptr<AudioThread> audio;
     std::unique_ptr<VstHost> copy;
+    std::string libraryPath;
 
     EditorWindow& openEditor()
     {
@@ -398,6 +403,40 @@ struct Session
             closePlugin();
             host.unload();
         }
+        else if (action == "--threads")
+            openOnThreads (parseInteger (argument, "number of rounds"));
+    }
+
+    // Hosts open and close plug-ins on threads of their own, several at once.
+    // The library stays loaded by this session's host all the while.
+    void openOnThreads (long rounds) const
+    {
+        constexpr int numThreads = 4;
+        std::atomic<long> rendered { 0 };
+        std::vector<std::thread> threads;
+
+        for (int thread = 0; thread < numThreads; ++thread)
+            threads.emplace_back ([this, rounds, &rendered]
+                                  {
+                                      for (long round = 0; round < rounds; ++round)
+                                      {
+                                          try
+                                          {
+                                              VstHost other (libraryPath);
+                                              other.start (sampleRate, 64);
+
+                                              if (other.render (64, {}).size() == static_cast<size_t> (other.numOutputs()))
+                                                  ++rendered;
+                                          }
+                                          catch (const VstHost::Error&)
+                                          {
+                                          }
+                                      } });
+
+        for (auto& thread : threads)
+            thread.join();
+
+        std::cout << "rendered on threads: " << rendered << " of " << numThreads * rounds << "\n";
     }
 
     static void crash()
@@ -519,7 +558,7 @@ int main (int argc, char** argv)
         VstHost host (libraryPath);
         host.start (sampleRate, static_cast<int> (blockSize));
 
-        Session session { host, sampleRate, {}, {}, { 0, 1 }, sizeWindowAnswer, {}, {}, {} };
+        Session session { host, sampleRate, {}, {}, { 0, 1 }, sizeWindowAnswer, {}, {}, {}, libraryPath };
 
         for (const auto& [action, argument] : actions)
             session.run (action, argument);
