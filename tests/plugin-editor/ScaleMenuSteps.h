@@ -43,12 +43,20 @@ inline std::pair<int, int> editorSizeAt (float scale)
 // while: after a few seconds the editor, unpainted for that long, lets go of
 // its drawing buffer, so that the step's paint is the first one after it.
 //
-// Keys sent to the menus under Xvfb are now and then lost, more often on a
-// busy machine, and a menu closes itself when the window loses the focus for
-// a moment. Right is pressed again while the sub-menu does not show, and
-// until "+10%" is chosen the menus are closed and opened again; Return is
-// pressed again only while the sub-menu still shows, so the step is never
-// taken twice.
+// The plug-in reads its X events only when its connection has new data: an
+// event that its own requests to the X server (such as those of a menu's
+// timer) have already read in waits there until the next one arrives, which
+// the user's hand, never quite still, sends soon. While a menu is waited for,
+// the pointer moves by one pixel about where it rests every few idle calls,
+// and never once the step has reached the windows: the expose events of the
+// step's resize may wait in the same way, and the editor paints the whole
+// window without them.
+//
+// A menu closes itself when the window loses the focus for a moment: until
+// "+10%" is chosen the menus are closed and opened again. Return is pressed
+// again only while the sub-menu still shows, so the step is never taken
+// twice, and a step that reaches the windows late, after the menus were
+// given up on, is a step taken.
 inline ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& window, float scaleBefore = 1.0f, double readingSeconds = 3.5)
 {
     const auto menusShow = [&] (int count)
@@ -59,22 +67,45 @@ inline ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& windo
     const auto stepReachedTheWindows = [&]
     { return window.requestedWidth() != sizeBefore.first || window.pluginWindowSize() != sizeBefore
              || window.countSizeRequests() != requestsBefore; };
+    const std::pair<int, int> cog { (int) (660.0f * scaleBefore), (int) (599.0f * scaleBefore) };
+    const std::pair<int, int> rest { 5, 5 };
+    const auto idleNudgingUntil = [&] (std::pair<int, int> at, auto check, double seconds)
+    {
+        for (int tenths = 1; tenths <= (int) (seconds * 10.0); ++tenths)
+        {
+            if (check())
+                return true;
+
+            window.idle (0.1);
+
+            if (tenths % 3 == 0 && ! stepReachedTheWindows())
+                window.movePointer (at.first + (tenths / 3) % 2, at.second);
+        }
+
+        return check();
+    };
 
     for (int attempt = 0; attempt < 8; ++attempt)
     {
         for (int escape = 0; escape < 3 && ! menusShow (0)(); ++escape)
         {
             window.pressKey (escapeKey);
-            idleUntil (window, menusShow (0), 1.0);
+            idleNudgingUntil (rest, menusShow (0), 1.0);
         }
 
-        window.click ((int) (660.0f * scaleBefore), (int) (599.0f * scaleBefore));
+        if (! menusShow (0)())
+            continue;
 
-        if (! idleUntil (window, menusShow (1), 3.0))
+        if (stepReachedTheWindows())
+            break;
+
+        window.click (cog.first, cog.second);
+
+        if (! idleNudgingUntil (cog, menusShow (1), 3.0))
             continue;
 
         window.idle (0.4);
-        window.movePointer (5, 5);
+        window.movePointer (rest.first, rest.second);
 
         for (const auto key : { downKey, downKey, downKey })
             window.pressKey (key);
@@ -82,7 +113,7 @@ inline ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& windo
         for (int press = 0; press < 3 && menusShow (1)(); ++press)
         {
             window.pressKey (rightKey);
-            idleUntil (window, menusShow (2), 2.0);
+            idleNudgingUntil (rest, menusShow (2), 2.0);
         }
 
         if (! menusShow (2)())
@@ -93,19 +124,20 @@ inline ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& windo
         for (int press = 0; press < 3 && menusShow (2)(); ++press)
         {
             window.tapKey (returnKey);
-            idleUntil (window, menusShow (0), 2.0);
+            idleNudgingUntil (rest, menusShow (0), 2.0);
         }
 
-        // Menus also close when the window loses the focus for a moment; a
-        // step that was chosen reaches the windows within the next idle calls.
-        if (! menusShow (0)() || ! idleUntil (window, stepReachedTheWindows, 10.0))
-            continue;
-
-        // Whatever the host still sends arrives, and the plug-in answers it.
-        window.idle (0.5);
-        return ::testing::AssertionSuccess();
+        // A step that was chosen reaches the windows within the next idle
+        // calls.
+        if (menusShow (0)() && idleUntil (window, stepReachedTheWindows, 10.0))
+            break;
     }
 
-    return ::testing::AssertionFailure() << "no step was chosen in the menus";
+    if (! stepReachedTheWindows())
+        return ::testing::AssertionFailure() << "no step was chosen in the menus";
+
+    // Whatever the host still sends arrives, and the plug-in answers it.
+    window.idle (0.5);
+    return ::testing::AssertionSuccess();
 }
 } // namespace ScaleMenuSteps
