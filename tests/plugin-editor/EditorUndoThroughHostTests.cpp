@@ -5,6 +5,7 @@
 // runs.
 
 #include "EditorWindow.h"
+#include "ScaleMenuSteps.h"
 #include "StoredPreferences.h"
 #include "VstHost.h"
 
@@ -20,8 +21,9 @@
 
 namespace
 {
+using namespace ScaleMenuSteps;
+
 constexpr int mappedController = 20;
-constexpr unsigned long downKey = 0xff54, returnKey = 0xff0d, escapeKey = 0xff1b;
 
 std::vector<float> allParameters (const VstHost& host)
 {
@@ -51,20 +53,6 @@ int parameterIndex (const VstHost& host, const std::string& name)
             return i;
 
     throw std::runtime_error ("no parameter named " + name);
-}
-
-template <typename Check>
-bool idleUntil (EditorWindow& window, Check check, double seconds)
-{
-    for (double waited = 0.0; waited < seconds; waited += 0.1)
-    {
-        if (check())
-            return true;
-
-        window.idle (0.1);
-    }
-
-    return check();
 }
 
 // The state chunk with a MIDI map that binds the controller to the
@@ -164,25 +152,27 @@ protected:
         { return [this, count]
           { return window->countShownPopupWindows() == count; }; };
 
+        const std::pair<int, int> cog { 660, 599 }, rest { 5, 5 };
+
         for (int attempt = 0; attempt < 8; ++attempt)
         {
             for (int escape = 0; escape < 3 && ! menusShow (0)(); ++escape)
             {
                 window->pressKey (escapeKey);
-                idleUntil (*window, menusShow (0), 1.0);
+                idleNudgingUntil (*window, rest, menusShow (0), 1.0);
             }
 
-            window->click (660, 599);
+            window->click (cog.first, cog.second);
 
-            if (! idleUntil (*window, menusShow (1), 3.0))
+            if (! idleNudgingUntil (*window, cog, menusShow (1), 3.0))
                 continue;
 
-            window->movePointer (5, 5);
+            window->movePointer (rest.first, rest.second);
             window->idle (0.4);
             window->pressKey (downKey);
             window->tapKey (returnKey);
 
-            if (idleUntil (*window, menusShow (0), 2.5))
+            if (idleNudgingUntil (*window, rest, menusShow (0), 2.5))
             {
                 window->idle (0.3);
                 return ::testing::AssertionSuccess();

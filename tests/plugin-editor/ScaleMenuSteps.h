@@ -30,6 +30,36 @@ inline bool idleUntil (EditorWindow& window, Check check, double seconds)
     return check();
 }
 
+// Calls the editor's idle until the check holds or the time is up, moving
+// the pointer by one pixel about a point every few calls while mayNudge()
+// holds. The plug-in reads its X events only when its connection has new
+// data: an event that its own requests to the X server (such as those of a
+// menu's timer) have already read in waits there until the next one
+// arrives, which the user's hand, never quite still, sends soon.
+template <typename Check, typename MayNudge>
+inline bool idleNudgingUntil (EditorWindow& window, std::pair<int, int> at, Check check, double seconds, MayNudge mayNudge)
+{
+    for (int tenths = 1; tenths <= (int) (seconds * 10.0); ++tenths)
+    {
+        if (check())
+            return true;
+
+        window.idle (0.1);
+
+        if (tenths % 3 == 0 && mayNudge())
+            window.movePointer (at.first + (tenths / 3) % 2, at.second);
+    }
+
+    return check();
+}
+
+template <typename Check>
+inline bool idleNudgingUntil (EditorWindow& window, std::pair<int, int> at, Check check, double seconds)
+{
+    return idleNudgingUntil (window, at, check, seconds, []
+                             { return true; });
+}
+
 // The editor's size at a UI scale, as the editor computes it in single
 // precision.
 inline std::pair<int, int> editorSizeAt (float scale)
@@ -43,11 +73,7 @@ inline std::pair<int, int> editorSizeAt (float scale)
 // while: after a few seconds the editor, unpainted for that long, lets go of
 // its drawing buffer, so that the step's paint is the first one after it.
 //
-// The plug-in reads its X events only when its connection has new data: an
-// event that its own requests to the X server (such as those of a menu's
-// timer) have already read in waits there until the next one arrives, which
-// the user's hand, never quite still, sends soon. While a menu is waited for,
-// the pointer moves by one pixel about where it rests every few idle calls,
+// While a menu is waited for (see idleNudgingUntil), the pointer moves by one pixel about where it rests every few idle calls,
 // and never once the step has reached the windows: the expose events of the
 // step's resize may wait in the same way, and the editor paints the whole
 // window without them.
@@ -70,20 +96,8 @@ inline ::testing::AssertionResult takeScaleStepUpTenPercent (EditorWindow& windo
     const std::pair<int, int> cog { (int) (660.0f * scaleBefore), (int) (599.0f * scaleBefore) };
     const std::pair<int, int> rest { 5, 5 };
     const auto idleNudgingUntil = [&] (std::pair<int, int> at, auto check, double seconds)
-    {
-        for (int tenths = 1; tenths <= (int) (seconds * 10.0); ++tenths)
-        {
-            if (check())
-                return true;
-
-            window.idle (0.1);
-
-            if (tenths % 3 == 0 && ! stepReachedTheWindows())
-                window.movePointer (at.first + (tenths / 3) % 2, at.second);
-        }
-
-        return check();
-    };
+    { return ScaleMenuSteps::idleNudgingUntil (window, at, check, seconds, [&]
+                                               { return ! stepReachedTheWindows(); }); };
 
     for (int attempt = 0; attempt < 8; ++attempt)
     {
