@@ -6,7 +6,6 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-#include <cstdlib>
 #include <optional>
 
 namespace
@@ -45,32 +44,15 @@ std::optional<WindowGeometry> geometryOf (::Display* display, ::Window window)
 }
 } // namespace
 
-EmbeddedWindowVisibility::EmbeddedWindowVisibility()
-{
-    if (juce::XWindowSystem::getInstanceWithoutCreating() == nullptr)
-        return;
-
-    // The same display as the framework's, which falls back to the first
-    // one when none is set.
-    const auto* name = std::getenv ("DISPLAY");
-    display = juce::X11Symbols::getInstance()->xOpenDisplay (name != nullptr && *name != 0 ? name : ":0.0");
-}
-
-EmbeddedWindowVisibility::~EmbeddedWindowVisibility()
-{
-    if (display != nullptr)
-        juce::X11Symbols::getInstance()->xCloseDisplay (asDisplay (display));
-}
-
 bool EmbeddedWindowVisibility::isShownWhole (const juce::Component& componentOnDesktop)
 {
     auto* peer = componentOnDesktop.getPeer();
 
-    if (display == nullptr || peer == nullptr)
+    if (connection.get() == nullptr || peer == nullptr)
         return true;
 
     auto window = (::Window) peer->getNativeHandle();
-    const auto own = geometryOf (asDisplay (display), window);
+    const auto own = geometryOf (asDisplay (connection.get()), window);
 
     if (! own)
         return true;
@@ -82,7 +64,7 @@ bool EmbeddedWindowVisibility::isShownWhole (const juce::Component& componentOnD
 
     while (geometry.parent != 0 && geometry.parent != geometry.root)
     {
-        const auto parent = geometryOf (asDisplay (display), geometry.parent);
+        const auto parent = geometryOf (asDisplay (connection.get()), geometry.parent);
 
         if (! parent)
             return true;
@@ -95,9 +77,6 @@ bool EmbeddedWindowVisibility::isShownWhole (const juce::Component& componentOnD
 }
 
 #else
-
-EmbeddedWindowVisibility::EmbeddedWindowVisibility() = default;
-EmbeddedWindowVisibility::~EmbeddedWindowVisibility() = default;
 
 bool EmbeddedWindowVisibility::isShownWhole (const juce::Component&) { return true; }
 

@@ -6,8 +6,6 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-#include <cstdlib>
-
 namespace
 {
 ::Display* asDisplay (void* display) { return static_cast<::Display*> (display); }
@@ -100,31 +98,14 @@ juce::BorderSize<int> frameExtentsOf (::Display* display, ::Window window)
 }
 } // namespace
 
-HostWindowFrame::HostWindowFrame()
-{
-    if (juce::XWindowSystem::getInstanceWithoutCreating() == nullptr)
-        return;
-
-    // The same display as the framework's, which falls back to the first
-    // one when none is set.
-    const auto* name = std::getenv ("DISPLAY");
-    display = juce::X11Symbols::getInstance()->xOpenDisplay (name != nullptr && *name != 0 ? name : ":0.0");
-}
-
-HostWindowFrame::~HostWindowFrame()
-{
-    if (display != nullptr)
-        juce::X11Symbols::getInstance()->xCloseDisplay (asDisplay (display));
-}
-
 std::optional<juce::Rectangle<int>> HostWindowFrame::findWholeWindowArea (const juce::Component& componentOnDesktop)
 {
     auto* peer = componentOnDesktop.getPeer();
 
-    if (display == nullptr || peer == nullptr)
+    if (connection.get() == nullptr || peer == nullptr)
         return {};
 
-    auto* d = asDisplay (display);
+    auto* d = asDisplay (connection.get());
     const auto window = (::Window) peer->getNativeHandle();
 
     if (! isViewable (d, window))
@@ -144,9 +125,6 @@ std::optional<juce::Rectangle<int>> HostWindowFrame::findWholeWindowArea (const 
 }
 
 #else
-
-HostWindowFrame::HostWindowFrame() = default;
-HostWindowFrame::~HostWindowFrame() = default;
 
 std::optional<juce::Rectangle<int>> HostWindowFrame::findWholeWindowArea (const juce::Component&) { return {}; }
 

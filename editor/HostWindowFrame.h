@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vorn/kit/OwnXConnection.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <optional>
@@ -12,28 +14,22 @@
 // borders without a frame window of its own tells their widths in the
 // top-level window's _NET_FRAME_EXTENTS, which are added.
 //
-// The X server is asked through a connection of this object's own, as
-// EmbeddedWindowVisibility does and for the same reason.
+// The X server is asked through a connection of this object's own
+// (vorn::OwnXConnection tells why).
 //
 // Where nothing can be asked (another window system, no X server), nothing
 // is found. Message thread only.
 class HostWindowFrame
 {
 public:
-    HostWindowFrame();
-    ~HostWindowFrame();
-
-    HostWindowFrame (const HostWindowFrame&) = delete;
-    HostWindowFrame& operator= (const HostWindowFrame&) = delete;
-
     // The area of the whole window around the native window of this
     // component, in the screen's coordinates, once that window is shown;
     // nothing while it is not, or where it cannot be known.
     std::optional<juce::Rectangle<int>> findWholeWindowArea (const juce::Component& componentOnDesktop);
 
     // Whether whole windows can be found here at all.
-    bool canFindWholeWindows() const { return display != nullptr; }
+    bool canFindWholeWindows() const { return connection.get() != nullptr; }
 
 private:
-    void* display = nullptr; // ::Display* (X11 only)
+    vorn::OwnXConnection connection;
 };

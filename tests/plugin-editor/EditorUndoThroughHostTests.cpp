@@ -5,6 +5,7 @@
 // runs.
 
 #include "EditorWindow.h"
+#include "HostParameters.h"
 #include "ScaleMenuSteps.h"
 #include "StoredPreferences.h"
 #include "VstHost.h"
@@ -24,36 +25,6 @@ namespace
 using namespace ScaleMenuSteps;
 
 constexpr int mappedController = 20;
-
-std::vector<float> allParameters (const VstHost& host)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < host.effect().numParams; ++i)
-        values.push_back (host.getParameter (i));
-
-    return values;
-}
-
-std::vector<int> changedParameters (const std::vector<float>& before, const std::vector<float>& after)
-{
-    std::vector<int> changed;
-
-    for (size_t i = 0; i < before.size(); ++i)
-        if (before[i] != after[i])
-            changed.push_back (static_cast<int> (i));
-
-    return changed;
-}
-
-int parameterIndex (const VstHost& host, const std::string& name)
-{
-    for (int i = 0; i < host.effect().numParams; ++i)
-        if (host.parameterName (i) == name)
-            return i;
-
-    throw std::runtime_error ("no parameter named " + name);
-}
 
 // The state chunk with a MIDI map that binds the controller to the
 // parameter of that identifier, in the chunk's layout: "VC2!", the text's

@@ -3,6 +3,7 @@
 
 #include "AudioThread.h"
 #include "EditorWindow.h"
+#include "HostParameters.h"
 #include "StoredPreferences.h"
 #include "VstHost.h"
 
@@ -68,36 +69,6 @@ const Rgb lightText = grey (0xbd);
 const Rgb highlight { 0x1c, 0x91, 0xab };
 
 constexpr int stripLeft (int part) { return 4 + 71 * part; }
-
-std::vector<float> allParameters (const VstHost& host)
-{
-    std::vector<float> values;
-
-    for (int i = 0; i < host.effect().numParams; ++i)
-        values.push_back (host.getParameter (i));
-
-    return values;
-}
-
-std::vector<int> changedParameters (const std::vector<float>& before, const std::vector<float>& after)
-{
-    std::vector<int> changed;
-
-    for (size_t i = 0; i < before.size(); ++i)
-        if (before[i] != after[i])
-            changed.push_back (static_cast<int> (i));
-
-    return changed;
-}
-
-int parameterIndex (const VstHost& host, const std::string& name)
-{
-    for (int i = 0; i < host.effect().numParams; ++i)
-        if (host.parameterName (i) == name)
-            return i;
-
-    throw std::runtime_error ("no parameter named " + name);
-}
 
 // The name of the current preset, from the state chunk.
 std::string presetNameOf (const VstHost& host)

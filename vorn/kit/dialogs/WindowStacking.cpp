@@ -4,8 +4,6 @@
 
 #include "vorn/kit/dialogs/WindowStacking.h"
 
-#include <cstdlib>
-
 namespace vorn
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -57,31 +55,14 @@ namespace
     }
 } // namespace
 
-WindowStacking::WindowStacking()
-{
-    if (juce::XWindowSystem::getInstanceWithoutCreating() == nullptr)
-        return;
-
-    // The same display as the framework's, which falls back to the first
-    // one when none is set.
-    const auto* name = std::getenv ("DISPLAY");
-    display = juce::X11Symbols::getInstance()->xOpenDisplay (name != nullptr && *name != 0 ? name : ":0.0");
-}
-
-WindowStacking::~WindowStacking()
-{
-    if (display != nullptr)
-        juce::X11Symbols::getInstance()->xCloseDisplay (asDisplay (display));
-}
-
 void WindowStacking::keepInFrontOf (juce::ComponentPeer& dialog, juce::ComponentPeer& window)
 {
     auto* frameworkDisplay = juce::XWindowSystem::getInstance()->getDisplay();
 
-    if (display == nullptr || frameworkDisplay == nullptr || windowOf (dialog) == 0 || windowOf (window) == 0)
+    if (connection.get() == nullptr || frameworkDisplay == nullptr || windowOf (dialog) == 0 || windowOf (window) == 0)
         return;
 
-    const auto topLevel = findManagedWindowAround (asDisplay (display), windowOf (window));
+    const auto topLevel = findManagedWindowAround (asDisplay (connection.get()), windowOf (window));
 
     if (topLevel == 0)
         return;
@@ -94,12 +75,12 @@ void WindowStacking::keepInFrontOf (juce::ComponentPeer& dialog, juce::Component
 
 bool WindowStacking::isShown (juce::ComponentPeer& window)
 {
-    if (display == nullptr || windowOf (window) == 0)
+    if (connection.get() == nullptr || windowOf (window) == 0)
         return true;
 
     XWindowAttributes attributes {};
 
-    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (asDisplay (display), windowOf (window), &attributes) == 0)
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (asDisplay (connection.get()), windowOf (window), &attributes) == 0)
         return true;
 
     return attributes.map_state == IsViewable;
@@ -117,9 +98,6 @@ void WindowStacking::sendFrameworkRequests()
     juce::X11Symbols::getInstance()->xFlush (frameworkDisplay);
 }
 #else
-WindowStacking::WindowStacking() = default;
-WindowStacking::~WindowStacking() = default;
-
 void WindowStacking::keepInFrontOf (juce::ComponentPeer&, juce::ComponentPeer&) {}
 
 bool WindowStacking::isShown (juce::ComponentPeer&) { return true; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vorn/kit/OwnXConnection.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorn
@@ -10,26 +12,18 @@ namespace vorn
 // all can be asked. On systems other than Linux, and where no X server is
 // reached, nothing is told and every window counts as shown.
 //
-// The X server is asked through a connection of this object's own. The
-// framework handles X events only when its own connection has new data, so
-// a question asked on that connection (a request that waits for its reply)
-// could take events off it that would then wait unhandled until the next
-// input arrives. The one request without a reply, the property that names
-// the dialog's owner, goes through the framework's connection: it takes
-// nothing off it, as the framework's own property changes do not, and it
-// reaches the X server after the dialog's window was made there and before
-// the framework maps it, as the window manager needs it.
+// The X server is asked through a connection of this object's own
+// (OwnXConnection tells why) for every request that waits for its reply.
+// The one request without a reply, the property that names the dialog's
+// owner, goes through the framework's connection: it takes nothing off it,
+// as the framework's own property changes do not, and it reaches the X
+// server after the dialog's window was made there and before the framework
+// maps it, as the window manager needs it.
 //
 // Message thread only.
 class WindowStacking
 {
 public:
-    WindowStacking();
-    ~WindowStacking();
-
-    WindowStacking (const WindowStacking&) = delete;
-    WindowStacking& operator= (const WindowStacking&) = delete;
-
     // Tells the window manager that the dialog's window belongs to the
     // top-level window that holds the other window, so that it keeps the
     // dialog in front of that window and places it with it. Call it before
@@ -50,6 +44,6 @@ public:
     void sendFrameworkRequests();
 
 private:
-    void* display = nullptr; // ::Display* (X11 only)
+    OwnXConnection connection;
 };
 } // namespace vorn
