@@ -63,6 +63,23 @@ HANDLE openLog (const juce::String& path)
 
     return opened;
 }
+
+// Gives back whether all the bytes were written.
+bool writeAll (HANDLE file, const char* bytes, size_t numBytes)
+{
+    while (numBytes > 0)
+    {
+        DWORD written = 0;
+
+        if (! WriteFile (file, bytes, (DWORD) numBytes, &written, nullptr) || written == 0)
+            return false;
+
+        bytes += written;
+        numBytes -= written;
+    }
+
+    return true;
+}
 } // namespace
 
 CrashLogFile::CrashLogFile (const juce::File& file)
@@ -130,20 +147,11 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
     if (shortened == INVALID_HANDLE_VALUE)
         return;
 
-    const auto* bytes = tail.data() + start;
-    auto numBytes = tail.size() - start;
-    DWORD written = 0;
-
-    while (numBytes > 0 && WriteFile (shortened, bytes, (DWORD) numBytes, &written, nullptr) && written > 0)
-    {
-        bytes += written;
-        numBytes -= written;
-    }
-
+    const auto whole = writeAll (shortened, tail.data() + start, tail.size() - start);
     CloseHandle (shortened);
     CloseHandle (handle);
 
-    if (numBytes > 0 || ! MoveFileExW (shortenedPath.toWideCharPointer(), path.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING))
+    if (! whole || ! MoveFileExW (shortenedPath.toWideCharPointer(), path.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING))
         DeleteFileW (shortenedPath.toWideCharPointer());
 
     handle = openLog (path);
@@ -151,19 +159,8 @@ void CrashLogFile::keepLastBytes (juce::int64 maximumSize)
 
 void CrashLogFile::append (const char* bytes, size_t numBytes)
 {
-    if (! isOpen() || ! SetFilePointerEx (handle, LARGE_INTEGER {}, nullptr, FILE_END))
-        return;
-
-    while (numBytes > 0)
-    {
-        DWORD written = 0;
-
-        if (! WriteFile (handle, bytes, (DWORD) numBytes, &written, nullptr) || written == 0)
-            return;
-
-        bytes += written;
-        numBytes -= written;
-    }
+    if (isOpen() && SetFilePointerEx (handle, LARGE_INTEGER {}, nullptr, FILE_END))
+        writeAll (handle, bytes, numBytes);
 }
 
 #else

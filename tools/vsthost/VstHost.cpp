@@ -1,15 +1,10 @@
 #include "VstHost.h"
+#include "WindowsApi.h"
 
 #include <algorithm>
 #include <cstring>
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #endif

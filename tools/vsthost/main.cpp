@@ -5,14 +5,9 @@
 #include "EditorWindow.h"
 #include "VstHost.h"
 #include "WavWriter.h"
+#include "WindowsApi.h"
 
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <csignal>
 #include <unistd.h>
 #endif
