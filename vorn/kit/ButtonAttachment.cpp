@@ -30,22 +30,9 @@ void ButtonAttachment::buttonClicked (juce::Button*)
         return;
 
     // A complete gesture, each call told of on its own.
-    const auto value = button.getToggleState() ? 1.0f : 0.0f;
+    const auto value = parameter.convertTo0to1 (button.getToggleState() ? 1.0f : 0.0f);
 
-    if (parameter.getValue() == parameter.convertTo0to1 (value))
-        return;
-
-    {
-        const ControlEdits::Scope edit (edits, parameter);
-        attachment.beginGesture();
-    }
-
-    {
-        const ControlEdits::Scope edit (edits, parameter);
-        attachment.setValueAsPartOfGesture (value);
-    }
-
-    const ControlEdits::Scope edit (edits, parameter);
-    attachment.endGesture();
+    if (parameter.getValue() != value)
+        ControlEdits::writeAsUsersEdit (edits, parameter, value, true);
 }
 } // namespace vorn

@@ -25,7 +25,7 @@ private:
     void buttonClicked (juce::Button*) override;
 
     juce::Button& button;
-    const juce::RangedAudioParameter& parameter;
+    juce::RangedAudioParameter& parameter;
     ControlEdits* const edits;
     juce::ParameterAttachment attachment;
     bool showingValue = false;

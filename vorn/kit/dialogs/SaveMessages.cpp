@@ -78,16 +78,17 @@ void SaveMessages::saveAfterAskingToReplace (const juce::File& file, std::functi
 
 void SaveMessages::showSaveFailure (const juce::String& title, const juce::File& file, const juce::String& failure, const juce::String& systemReason)
 {
-    auto message = std::make_unique<MessageWindow> (title,
-                                                    failure + "\n\n" + file.getFullPathName() + "\n\n"
-                                                        + describeWriteFailure (file, systemReason));
-    message->addButton (okButtonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
-    show (std::move (message), nullptr);
+    showNotice (title, failure + "\n\n" + file.getFullPathName() + "\n\n" + describeWriteFailure (file, systemReason));
 }
 
 void SaveMessages::showLoadFailure (const juce::String& title, const juce::File& file, const juce::String& failure)
 {
-    auto message = std::make_unique<MessageWindow> (title, failure + "\n\n" + file.getFullPathName());
+    showNotice (title, failure + "\n\n" + file.getFullPathName());
+}
+
+void SaveMessages::showNotice (const juce::String& title, const juce::String& text)
+{
+    auto message = std::make_unique<MessageWindow> (title, text);
     message->addButton (okButtonText, 0, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::escapeKey));
     show (std::move (message), nullptr);
 }

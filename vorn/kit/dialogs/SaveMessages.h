@@ -53,6 +53,8 @@ public:
 
 private:
     void show (std::unique_ptr<MessageWindow> message, std::function<void (int)> onAnswer);
+    // A message that only needs to be read: OK (Return or Escape) closes it.
+    void showNotice (const juce::String& title, const juce::String& text);
     void answer (int answer);
 
     juce::Component* const owner;
